@@ -1,0 +1,23 @@
+# Flags shared by every target of the project.
+add_library(corvane_flags INTERFACE)
+target_compile_features(corvane_flags INTERFACE cxx_std_20)
+target_compile_definitions(corvane_flags INTERFACE
+  QT_NO_KEYWORDS            # frees the words signals/slots/emit for our own names
+  QT_NO_CONTEXTLESS_CONNECT)
+if(MSVC)
+  target_compile_options(corvane_flags INTERFACE /W4 /utf-8)
+else()
+  target_compile_options(corvane_flags INTERFACE -Wall -Wextra -Wpedantic)
+endif()
+
+# Sanitizer builds: CORVANE_SANITIZE=address (address + undefined) or thread.
+set(CORVANE_SANITIZE "" CACHE STRING "address or thread")
+if(CORVANE_SANITIZE STREQUAL "address")
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+elseif(CORVANE_SANITIZE STREQUAL "thread")
+  set(_san -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+if(_san)
+  target_compile_options(corvane_flags INTERFACE ${_san} -g)
+  target_link_options(corvane_flags INTERFACE ${_san})
+endif()

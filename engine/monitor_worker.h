@@ -1,0 +1,33 @@
+#pragma once
+
+#include "signals.h"
+#include "target_stats.h"
+
+#include <atomic>
+#include <memory>
+
+// Probes every target in turn, once per interval, on a thread of its own, recording each
+// result in the target's record and announcing it through the window's Signals.
+//
+// The thread never keeps the program alive and is never joined: `stop` only asks it to end.
+// It holds its records and the link to Signals through shared ownership, so dropping the
+// worker object, or closing the window mid-probe, leaves nothing it touches dangling.
+class MonitorWorker {
+public:
+    MonitorWorker(TargetList targets, std::shared_ptr<SignalsLink> signals, double interval_s,
+                  double timeout_s);
+    ~MonitorWorker();
+
+    MonitorWorker(const MonitorWorker&) = delete;
+    MonitorWorker& operator=(const MonitorWorker&) = delete;
+
+    // Begins the first cycle at once on a new thread. Called once.
+    void start();
+    // Asks the thread to end and returns at once. A probe in flight still completes and is
+    // announced; nothing follows it.
+    void stop();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};

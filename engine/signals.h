@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+// The bridge from monitor workers to the window: one result line and one row update per
+// probe, emitted on the worker thread and delivered queued on the GUI thread.
+class Signals : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void updated(int idx);
+    void log(const QString& line);
+};
+
+// How a worker reaches the window's Signals object. The window may close while a worker is
+// still inside a probe; it closes the link first, and from then on the worker's
+// announcements are dropped instead of touching a destroyed object.
+class SignalsLink {
+public:
+    explicit SignalsLink(Signals* signals) : signals_(signals) {}
+
+    // GUI thread, before the Signals object is destroyed. Waits for an announcement in
+    // progress to finish, so none can start or run afterwards.
+    void close()
+    {
+        const std::lock_guard lock(mutex_);
+        signals_ = nullptr;
+    }
+
+    // Worker thread: emits `log` then `updated`, unless the link is closed.
+    void announce(const QString& line, int idx)
+    {
+        const std::lock_guard lock(mutex_);
+        if (signals_ == nullptr)
+            return;
+        Q_EMIT signals_->log(line);
+        Q_EMIT signals_->updated(idx);
+    }
+
+private:
+    std::mutex mutex_;
+    Signals* signals_;
+};

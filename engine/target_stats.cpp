@@ -1,0 +1,103 @@
+#include "target_stats.h"
+
+#include <utility>
+
+TargetStats::TargetStats(std::string host_, int port_, std::optional<std::string> ip_)
+    : host(std::move(host_)), port(port_), ip(std::move(ip_))
+{
+}
+
+void TargetStats::record(const ProbeResult& result)
+{
+    const std::lock_guard lock(mutex_);
+    last_reason_ = result.reason;
+    if (result.ok) {
+        const double ms = result.ms.value_or(0.0);
+        ++ok_;
+        last_ms_ = ms;
+        if (latencies_.empty()) {
+            latency_min_ = latency_max_ = ms;
+        } else {
+            if (ms < latency_min_)
+                latency_min_ = ms;
+            if (ms > latency_max_)
+                latency_max_ = ms;
+        }
+        latencies_.push_back(ms);
+        latency_sum_ += ms;
+        history_.emplace_back(ms);
+    } else {
+        ++fail_;
+        last_ms_.reset();
+        history_.emplace_back(std::nullopt);
+    }
+    if (history_.size() > history_capacity)
+        history_.pop_front();
+}
+
+double TargetStats::success_pct_locked() const
+{
+    const std::int64_t total = ok_ + fail_;
+    return total == 0 ? 0.0 : static_cast<double>(ok_) / static_cast<double>(total) * 100.0;
+}
+
+MinAvgMax TargetStats::min_avg_max_locked() const
+{
+    if (latencies_.empty())
+        return {};
+    return {latency_min_, latency_sum_ / static_cast<double>(latencies_.size()), latency_max_};
+}
+
+TargetStats::Snapshot TargetStats::snapshot() const
+{
+    const std::lock_guard lock(mutex_);
+    return {ok_, fail_, last_ms_, last_reason_, min_avg_max_locked(), success_pct_locked()};
+}
+
+std::int64_t TargetStats::ok() const
+{
+    const std::lock_guard lock(mutex_);
+    return ok_;
+}
+
+std::int64_t TargetStats::fail() const
+{
+    const std::lock_guard lock(mutex_);
+    return fail_;
+}
+
+std::optional<double> TargetStats::last_ms() const
+{
+    const std::lock_guard lock(mutex_);
+    return last_ms_;
+}
+
+std::string TargetStats::last_reason() const
+{
+    const std::lock_guard lock(mutex_);
+    return last_reason_;
+}
+
+std::vector<double> TargetStats::latencies() const
+{
+    const std::lock_guard lock(mutex_);
+    return latencies_;
+}
+
+std::vector<std::optional<double>> TargetStats::history() const
+{
+    const std::lock_guard lock(mutex_);
+    return {history_.begin(), history_.end()};
+}
+
+double TargetStats::success_pct() const
+{
+    const std::lock_guard lock(mutex_);
+    return success_pct_locked();
+}
+
+MinAvgMax TargetStats::min_avg_max() const
+{
+    const std::lock_guard lock(mutex_);
+    return min_avg_max_locked();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "probe_result.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The em dash shown wherever a value does not exist yet.
+inline constexpr const char* kNoValue = "\xE2\x80\x94";
+
+struct MinAvgMax {
+    std::optional<double> min;
+    std::optional<double> avg;
+    std::optional<double> max;
+};
+
+// One monitored target: its identity and every statistic recorded for it.
+//
+// Identity (host, port, ip) is fixed before the record is shared. The statistics are
+// written by a monitor worker and read by the window, so they are private and guarded
+// by one lock per record: `record` applies a whole probe result in one step, and every
+// reader copies under the same lock.
+class TargetStats {
+public:
+    static constexpr std::size_t history_capacity = 120;
+
+    TargetStats(std::string host, int port, std::optional<std::string> ip);
+
+    const std::string host;             // as typed, trimmed
+    const int port;
+    const std::optional<std::string> ip; // IPv4 looked up when added; display only
+
+    // Applies one probe result: reason, ok/fail, last_ms, latencies and history together.
+    void record(const ProbeResult& result);
+
+    // A consistent copy of what a table row shows, taken under the lock.
+    struct Snapshot {
+        std::int64_t ok = 0;
+        std::int64_t fail = 0;
+        std::optional<double> last_ms;
+        std::string last_reason;
+        MinAvgMax min_avg_max;
+        double success_pct = 0.0;
+    };
+    Snapshot snapshot() const;
+
+    std::int64_t ok() const;
+    std::int64_t fail() const;
+    std::optional<double> last_ms() const;
+    std::string last_reason() const;
+    std::vector<double> latencies() const;               // every success, oldest first
+    std::vector<std::optional<double>> history() const; // latest probes, oldest first
+
+    // ok / (ok + fail) * 100, or 0.0 before the first probe.
+    double success_pct() const;
+    // Smallest, mean and largest of all latencies; all none before the first success.
+    MinAvgMax min_avg_max() const;
+
+private:
+    double success_pct_locked() const;
+    MinAvgMax min_avg_max_locked() const;
+
+    mutable std::mutex mutex_;
+    std::int64_t ok_ = 0;
+    std::int64_t fail_ = 0;
+    std::optional<double> last_ms_;
+    std::string last_reason_ = kNoValue;
+    std::vector<double> latencies_;
+    std::deque<std::optional<double>> history_;
+    // Kept as each success is recorded so a row update costs the same after a million
+    // probes as after ten. The sum runs in list order, so the mean has the same bits as
+    // one computed by walking `latencies_`.
+    double latency_sum_ = 0.0;
+    double latency_min_ = 0.0;
+    double latency_max_ = 0.0;
+};
+
+using TargetList = std::vector<std::shared_ptr<TargetStats>>;

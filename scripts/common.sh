@@ -1,0 +1,44 @@
+# Shared by ./run and ./test: install what the build needs, then configure and build.
+# Sourced, not run.
+
+corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+corvane_packages=(cmake ninja-build g++ pkg-config
+                  qt6-base-dev qt6-charts-dev libgl-dev
+                  libgtest-dev libgmock-dev libbenchmark-dev)
+
+# Installs the Debian packages in "$@" that are missing: as root, or through sudo.
+corvane_install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      as_root=(sudo)
+    elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+      as_root=(sudo)
+    else
+      echo "Missing packages: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ${missing[*]}) or give this user sudo, then try again." >&2
+      exit 1
+    fi
+  fi
+  echo "Installing: ${missing[*]}" >&2
+  # A fresh machine has no package lists yet; fetch them once.
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
+    "${as_root[@]}" apt-get update -q >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# corvane_build <build dir> <cmake args...>: configure once, then build incrementally.
+corvane_build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$corvane_root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+  fi
+  cmake --build "$dir" || exit 1
+}

@@ -1,0 +1,115 @@
+// Which badge each activity-log line gets, and that its text lands literally.
+#include "main_window.h"
+#include "pill.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+struct Fragment {
+    QString text;
+    QString background; // empty when none
+    QString foreground;
+};
+
+QList<Fragment> last_line(const QTextEdit* log)
+{
+    QList<Fragment> out;
+    const QTextBlock block = log->document()->lastBlock();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat fmt = f.charFormat();
+        out.append({f.text(),
+                    fmt.background().style() == Qt::NoBrush ? QString()
+                                                            : fmt.background().color().name(),
+                    fmt.foreground().color().name()});
+    }
+    return out;
+}
+
+} // namespace
+
+class TestLogPane : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void badge_for_each_line_data();
+    void badge_for_each_line();
+    void every_line_is_kept_in_order();
+    void pill_markup();
+};
+
+void TestLogPane::badge_for_each_line_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("badge"); // empty: no badge
+    QTest::addColumn<QString>("badge_bg");
+    QTest::addColumn<QString>("badge_fg");
+    QTest::addColumn<QString>("text_colour");
+
+    QTest::newRow("worker success") << "[14:03:09] OK    a.b:80  7.00ms"
+                                    << "OK" << "#0f2b1c" << "#3bd16f" << "#cfe9d7";
+    QTest::newRow("worker failure") << "[14:03:10] FAIL  a.b:81  REFUSED"
+                                    << "FAIL" << "#2b0f14" << "#ff4d4d" << "#ffd0d0";
+    QTest::newRow("window action") << "[14:03:11] INFO  Added a.b:80"
+                                   << "INFO" << "#0f1a2b" << "#67b3ff" << "#cfe3ff";
+    QTest::newRow("OK wins over INFO")
+        << "[14:03:12] INFO  Imported 2 targets from my OK list.txt"
+        << "OK" << "#0f2b1c" << "#3bd16f" << "#cfe9d7";
+    QTest::newRow("greeting") << "Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."
+                              << "" << "" << "" << "#d9e2ec";
+    QTest::newRow("markup shown literally")
+        << "[14:03:13] INFO  Imported 0 targets from <b>x</b> & <img src=y>.txt"
+        << "INFO" << "#0f1a2b" << "#67b3ff" << "#cfe3ff";
+}
+
+void TestLogPane::badge_for_each_line()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, badge);
+    QFETCH(QString, badge_bg);
+    QFETCH(QString, badge_fg);
+    QFETCH(QString, text_colour);
+
+    MainWindow w;
+    w.append_log(line);
+    const QList<Fragment> fragments = last_line(w.log);
+    const QString shown = w.log->document()->lastBlock().text();
+    if (badge.isEmpty()) {
+        QCOMPARE(fragments.size(), 1);
+        QCOMPARE(shown, line);
+    } else {
+        QCOMPARE(fragments.size(), 3);
+        QCOMPARE(fragments[0].text, badge);
+        QCOMPARE(fragments[0].background, badge_bg);
+        QCOMPARE(fragments[0].foreground, badge_fg);
+        QCOMPARE(fragments[1].text, QStringLiteral(" "));
+        QCOMPARE(shown, badge + QLatin1Char(' ') + line);
+    }
+    QCOMPARE(fragments.last().text, line);
+    QCOMPARE(fragments.last().foreground, text_colour);
+}
+
+void TestLogPane::every_line_is_kept_in_order()
+{
+    MainWindow w;
+    for (int i = 0; i < 500; ++i)
+        w.append_log(QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i));
+    QCOMPARE(w.log->document()->blockCount(), 501);
+    QCOMPARE(w.log->document()->findBlockByNumber(1).text(),
+             QStringLiteral("FAIL [00:00:00] FAIL  a.b:0  TIMEOUT"));
+    QCOMPARE(w.log->document()->lastBlock().text(),
+             QStringLiteral("FAIL [00:00:00] FAIL  a.b:499  TIMEOUT"));
+}
+
+void TestLogPane::pill_markup()
+{
+    QCOMPARE(pill(QStringLiteral("IDLE"), QStringLiteral("#0f1a2b"), QStringLiteral("#9fb2c7")),
+             QStringLiteral("<span style=\"padding:6px 10px;border-radius:999px;background:#0f1a2b;"
+                            "color:#9fb2c7;font-weight:800;\">IDLE</span>"));
+}
+
+QTEST_MAIN(TestLogPane)
+#include "test_log_pane.moc"

@@ -1,0 +1,197 @@
+#include "main_window.h"
+
+#include "app_info.h"
+#include "monitor_worker.h"
+#include "signals.h"
+#include "startup.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* make_card(const QString& object_name, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(object_name);
+    return card;
+}
+
+QLabel* make_pill_label(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("Pill"));
+    label->setTextFormat(Qt::RichText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QSpinBox* make_spin_box(int minimum, int maximum, int value, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(minimum, maximum);
+    box->setValue(value);
+    return box;
+}
+
+QPushButton* make_button(const QString& text, const QString& object_name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    if (!object_name.isEmpty())
+        button->setObjectName(object_name);
+    return button;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    set_windows_appusermodelid(APP_ID);
+    setWindowTitle(QStringLiteral("%1 v%2").arg(APP_NAME, VERSION));
+    setMinimumSize(1180, 740);
+    const QString icon_path = resource_path(ICON_NAME);
+    if (QFile::exists(icon_path))
+        setWindowIcon(QIcon(icon_path));
+
+    signals = new Signals(this);
+    signals_link = std::make_shared<SignalsLink>(signals);
+
+    auto* central = new QWidget(this);
+    auto* root = new QVBoxLayout(central);
+    root->setContentsMargins(14, 14, 14, 14);
+    root->setSpacing(12);
+    root->addWidget(build_header_card());
+    root->addWidget(build_controls_card());
+
+    build_table();
+    auto* centre = new QHBoxLayout;
+    centre->setSpacing(12);
+    centre->addWidget(table, 3);
+    centre->addWidget(build_chart_card(), 2);
+    root->addLayout(centre, 3);
+
+    log = new QTextEdit(central);
+    log->setReadOnly(true);
+    log->setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
+    root->addWidget(log, 1);
+    setCentralWidget(central);
+
+    btn_start->setEnabled(false);
+    btn_stop->setEnabled(false);
+
+    append_log(QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));
+
+    ui_timer = new QTimer(this);
+    ui_timer->setInterval(500);
+    connect(ui_timer, &QTimer::timeout, this, &MainWindow::refresh_top_pills);
+    ui_timer->start();
+    refresh_top_pills();
+}
+
+MainWindow::~MainWindow()
+{
+    // A worker may still be inside a probe; it must not announce into a destroyed bridge.
+    signals_link->close();
+    if (worker)
+        worker->stop();
+}
+
+QFrame* MainWindow::build_header_card()
+{
+    auto* card = make_card(QStringLiteral("Card"), this);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 16, 14);
+
+    lbl_title = new QLabel(APP_NAME, card);
+    lbl_title->setObjectName(QStringLiteral("Title"));
+    lbl_sub = new QLabel(QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED), card);
+    lbl_sub->setObjectName(QStringLiteral("Sub"));
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(lbl_title);
+    titles->addWidget(lbl_sub);
+    row->addLayout(titles);
+    row->addStretch(1);
+
+    pill_state = make_pill_label(card);
+    pill_uptime = make_pill_label(card);
+    auto* pills = new QHBoxLayout;
+    pills->addWidget(pill_state);
+    pills->addWidget(pill_uptime);
+    row->addLayout(pills);
+    return card;
+}
+
+QFrame* MainWindow::build_controls_card()
+{
+    auto* card = make_card(QStringLiteral("CardSoft"), this);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(10);
+
+    in_host = new QLineEdit(card);
+    in_host->setPlaceholderText(QStringLiteral("IP o Dominio (ej: 192.0.2.10 o example.com)"));
+    in_port = make_spin_box(1, 65535, 80, card);
+    btn_add = make_button(QStringLiteral("Add target"), {}, card);
+    btn_remove = make_button(QStringLiteral("Remove"), QStringLiteral("Danger"), card);
+    btn_import = make_button(QStringLiteral("Import TXT"), {}, card);
+    btn_export = make_button(QStringLiteral("Export TXT"), {}, card);
+    in_interval = make_spin_box(1, 60, 1, card);
+    in_timeout = make_spin_box(1, 10, 1, card);
+    btn_start = make_button(QStringLiteral("Start monitoring"), QStringLiteral("Primary"), card);
+    btn_stop = make_button(QStringLiteral("Stop"), {}, card);
+
+    row->addWidget(new QLabel(QStringLiteral("Host:"), card));
+    row->addWidget(in_host, 1);
+    row->addWidget(new QLabel(QStringLiteral("Port:"), card));
+    row->addWidget(in_port);
+    row->addWidget(btn_add);
+    row->addWidget(btn_remove);
+    row->addSpacing(8);
+    row->addWidget(btn_import);
+    row->addWidget(btn_export);
+    row->addStretch(1);
+    row->addWidget(new QLabel(QStringLiteral("Interval(s):"), card));
+    row->addWidget(in_interval);
+    row->addWidget(new QLabel(QStringLiteral("Timeout(s):"), card));
+    row->addWidget(in_timeout);
+    row->addWidget(btn_start);
+    row->addWidget(btn_stop);
+    return card;
+}
+
+void MainWindow::build_table()
+{
+    table = new QTableWidget(0, 10, this);
+    table->setHorizontalHeaderLabels({QStringLiteral("Target"), QStringLiteral("Status"),
+                                      QStringLiteral("Reason"), QStringLiteral("Last(ms)"),
+                                      QStringLiteral("Min"), QStringLiteral("Avg"),
+                                      QStringLiteral("Max"), QStringLiteral("OK"),
+                                      QStringLiteral("FAIL"), QStringLiteral("Success%")});
+    table->verticalHeader()->setVisible(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QFrame* MainWindow::build_chart_card()
+{
+    auto* card = make_card(QStringLiteral("Card"), this);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 14);
+    chart_title = new QLabel(QStringLiteral("Latency chart (select a target)"), card);
+    chart_title->setObjectName(QStringLiteral("Sub"));
+    column->addWidget(chart_title);
+    return card;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "target_stats.h"
+
+#include <QMainWindow>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class MonitorWorker;
+class QChart;
+class QChartView;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+class QValueAxis;
+class Signals;
+class SignalsLink;
+
+// The program's only window: the target list with its results table, the controls, the
+// latency chart, the activity log and the status pills.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Log pane and header pills.
+    void append_log(const QString& text);
+    void refresh_top_pills();
+
+    // Target list editing and the control rules.
+    void add_target();
+    void remove_selected();
+    void update_controls_state();
+    // Appends a record (with its looked-up address) and a row of dashes for it.
+    void append_target(const std::string& host, int port);
+
+    // Monitoring.
+    void start_monitor();
+    void stop_monitor();
+    void on_row_updated(int row);
+
+    // Latency chart.
+    void refresh_chart_from_selection();
+
+    // Target list files.
+    void export_targets();
+    void import_targets();
+
+    const TargetList& target_list() const { return targets; }
+    bool is_monitoring() const { return worker != nullptr; }
+
+    // Widgets, named by kind.
+    QLabel* lbl_title = nullptr;
+    QLabel* lbl_sub = nullptr;
+    QLabel* pill_state = nullptr;
+    QLabel* pill_uptime = nullptr;
+    QLineEdit* in_host = nullptr;
+    QSpinBox* in_port = nullptr;
+    QPushButton* btn_add = nullptr;
+    QPushButton* btn_remove = nullptr;
+    QPushButton* btn_import = nullptr;
+    QPushButton* btn_export = nullptr;
+    QSpinBox* in_interval = nullptr;
+    QSpinBox* in_timeout = nullptr;
+    QPushButton* btn_start = nullptr;
+    QPushButton* btn_stop = nullptr;
+    QTableWidget* table = nullptr;
+    QLabel* chart_title = nullptr;
+    QTextEdit* log = nullptr;
+    QTimer* ui_timer = nullptr;
+
+    QLineSeries* series = nullptr;
+    QChart* chart = nullptr;
+    QValueAxis* axis_x = nullptr;
+    QValueAxis* axis_y = nullptr;
+    QChartView* chart_view = nullptr;
+
+    Signals* signals = nullptr;
+
+private:
+    QFrame* build_header_card();
+    QFrame* build_controls_card();
+    QFrame* build_chart_card();
+    void build_table();
+
+    TargetList targets;
+    std::unique_ptr<MonitorWorker> worker;
+    std::optional<std::chrono::steady_clock::time_point> started_at;
+    std::shared_ptr<SignalsLink> signals_link;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// `rel_path` joined to the folder that holds the program's data files: the installed data
+// folder (`<prefix>/share/corvane-tcp-monitor`, found relative to the executable) when the
+// program runs from an installed build, else the current working directory, made absolute.
+// Does not test whether the file exists. Needs the application object.
+QString resource_path(const QString& rel_path);
+
+// On Windows, gives the process its own taskbar identity; failures are ignored. Does
+// nothing on other systems.
+void set_windows_appusermodelid(const QString& app_id);
