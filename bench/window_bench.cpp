@@ -3,6 +3,7 @@
 // while 1,000 targets are monitored.
 #include "loopback.h"
 #include "main_window.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,6 +134,7 @@ int main(int argc, char* argv[])
 {
     raise_fd_limit();
     QApplication app(argc, argv);
+    apply_application_look(app);
     log_figures();
     row_update_figure();
     ui_stall_figure();
