@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -13,6 +14,15 @@ using Clock = std::chrono::steady_clock;
 constexpr Clock::duration wait_step = std::chrono::milliseconds(50);
 
 } // namespace
+
+QTime local_time_of_day()
+{
+    // Every local-time query refreshes the C library's time-zone state; its lock is
+    // internal to the C library, invisible to ThreadSanitizer, so ours orders the queries.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    return QTime::currentTime();
+}
 
 QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
 {
@@ -45,7 +55,9 @@ struct MonitorWorker::State {
                 const ProbeResult result = tcp_probe(target.host, target.port, timeout_s);
                 target.record(result);
                 signals->announce(
-                    result_line(target.host, target.port, result, QTime::currentTime()),
+                    [&] {
+                        return result_line(target.host, target.port, result, local_time_of_day());
+                    },
                     static_cast<int>(idx));
             }
             // The rest of the interval, if any; a cycle that overran starts the next at once.

@@ -40,3 +40,7 @@ private:
 // "[t] OK    host:port  12.34ms" or "[t] FAIL  host:port  REASON".
 QString result_line(const std::string& host, int port, const ProbeResult& result,
                     const QTime& time);
+
+// The local time of day now, for log time stamps. Safe on any thread; every time stamp of
+// the program should come from here, so that no two threads query local time at once.
+QTime local_time_of_day();
