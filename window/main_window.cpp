@@ -5,19 +5,23 @@
 #include "signals.h"
 #include "startup.h"
 
-#include <QFile>
 #include <QChartView>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,7 +89,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     log->setReadOnly(true);
     log->setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
     root->addWidget(log, 1);
-    setCentralWidget(central);
+    // Fonts differ between systems; where the controls row needs more than the smallest
+    // window allows, the content scrolls sideways instead of clipping its texts.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
 
     btn_start->setEnabled(false);
     btn_stop->setEnabled(false);
@@ -100,6 +110,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(ui_timer, &QTimer::timeout, this, &MainWindow::refresh_top_pills);
     ui_timer->start();
     refresh_top_pills();
+
+    fit_to_content(central);
 }
 
 MainWindow::~MainWindow()
@@ -172,6 +184,28 @@ QFrame* MainWindow::build_controls_card()
     row->addWidget(btn_start);
     row->addWidget(btn_stop);
     return card;
+}
+
+void MainWindow::fit_to_content(QWidget* content)
+{
+    // Sizes below depend on the style sheet's fonts and paddings, which apply at polish.
+    content->ensurePolished();
+
+    // Every column shares the table's width equally, so the widest header decides it.
+    const QHeaderView* header = table->horizontalHeader();
+    int widest = 0;
+    for (int column = 0; column < table->columnCount(); ++column)
+        widest = std::max(widest, header->sectionSizeHint(column));
+    table->setMinimumWidth(widest * table->columnCount() + 2 * table->frameWidth());
+
+    // Room for a full address or a short domain name.
+    in_host->setMinimumWidth(in_host->sizeHint().width());
+
+    // Open large enough for everything to show, where the screen allows.
+    QSize wanted = content->sizeHint().expandedTo(minimumSize());
+    if (const QScreen* where = screen())
+        wanted = wanted.boundedTo(where->availableGeometry().size()).expandedTo(minimumSize());
+    resize(wanted);
 }
 
 void MainWindow::build_table()

@@ -95,6 +95,7 @@ private:
     void connect_target_editing();
     void connect_monitoring();
     QChartView* build_chart(QWidget* parent);
+    void fit_to_content(QWidget* content);
 
     TargetList targets;
     std::unique_ptr<MonitorWorker> worker;

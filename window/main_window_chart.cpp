@@ -33,6 +33,8 @@ QValueAxis* make_axis(double top, int ticks, QObject* parent)
 QChartView* MainWindow::build_chart(QWidget* parent)
 {
     chart = new QChart;
+    // Light axis labels and grid for the dark card behind the chart.
+    chart->setTheme(QChart::ChartThemeDark);
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
     chart->setPlotAreaBackgroundVisible(false);
@@ -48,6 +50,8 @@ QChartView* MainWindow::build_chart(QWidget* parent)
 
     chart_view = new QChartView(chart, parent); // the view owns the chart
     chart_view->setRenderHint(QPainter::Antialiasing);
+    // The application's style sheet paints every widget; the card must show through here.
+    chart_view->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(table, &QTableWidget::itemSelectionChanged, this,
             &MainWindow::refresh_chart_from_selection);
     return chart_view;
