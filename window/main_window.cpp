@@ -166,6 +166,13 @@ QFrame* MainWindow::build_controls_card()
     in_timeout = make_spin_box(1, 10, 1, card);
     btn_start = make_button(QStringLiteral("Start monitoring"), QStringLiteral("Primary"), card);
     btn_stop = make_button(QStringLiteral("Stop"), {}, card);
+    // The application style sheet's rules for the named buttons outrank its rule for
+    // disabled buttons, so a disabled Start or Remove would look pressable. A sheet of
+    // their own restores the disabled look (a button's own sheet always wins).
+    btn_start->setStyleSheet(
+        QStringLiteral("QPushButton:disabled { background:#0a1020; border:0px; color:#52657b; }"));
+    btn_remove->setStyleSheet(QStringLiteral(
+        "QPushButton:disabled { background:#0a1020; border:1px solid #121b2d; color:#52657b; }"));
 
     row->addWidget(new QLabel(QStringLiteral("Host:"), card));
     row->addWidget(in_host, 1);

@@ -39,7 +39,9 @@ void MainWindow::append_target(const std::string& host, int port)
 
     const int row = table->rowCount();
     table->insertRow(row);
-    table->setItem(row, 0, new QTableWidgetItem(label));
+    auto* name = new QTableWidgetItem(label);
+    name->setToolTip(label); // the column is narrow; the tip shows the whole target
+    table->setItem(row, 0, name);
     for (int column = 1; column < column_count; ++column)
         table->setItem(row, column, new QTableWidgetItem(QStringLiteral("\u2014")));
 }
