@@ -63,6 +63,7 @@ private Q_SLOTS:
     void row_drawing_under_comma_locale();
     void updates_for_rows_past_the_end_are_ignored();
     void start_without_targets_does_nothing();
+    void start_while_running_keeps_the_one_run();
     void monitoring_loopback_targets_end_to_end();
 
 private:
@@ -158,6 +159,26 @@ void TestLiveTable::start_without_targets_does_nothing()
     QCOMPARE(log_lines(w).size(), 1);
     w.stop_monitor(); // nothing to stop: nothing logged
     QCOMPARE(log_lines(w).size(), 1);
+}
+
+void TestLiveTable::start_while_running_keeps_the_one_run()
+{
+    Listener listening;
+    QVERIFY(listening.listen(QHostAddress::LocalHost));
+    MainWindow w;
+    w.append_target("127.0.0.1", listening.serverPort());
+    w.start_monitor();
+    // A second worker here would be orphaned: Stop could never reach it.
+    w.start_monitor();
+    QCOMPARE(log_lines(w).filter(QStringLiteral("Monitoring started")).size(), 1);
+    w.stop_monitor();
+    QVERIFY(!w.is_monitoring());
+
+    // Once stopped, results stop: at most the probe in flight still lands.
+    QTest::qWait(300);
+    const qint64 probes = w.target_list()[0]->ok() + w.target_list()[0]->fail();
+    QTest::qWait(1500);
+    QCOMPARE(w.target_list()[0]->ok() + w.target_list()[0]->fail(), probes);
 }
 
 void TestLiveTable::monitoring_loopback_targets_end_to_end()
