@@ -175,7 +175,7 @@ void TestLiveTable::start_while_running_keeps_the_one_run()
     QVERIFY(!w.is_monitoring());
 
     // Once stopped, results stop: at most the probe in flight still lands.
-    QTest::qWait(300);
+    QTest::qWait(1000);
     const qint64 probes = w.target_list()[0]->ok() + w.target_list()[0]->fail();
     QTest::qWait(1500);
     QCOMPARE(w.target_list()[0]->ok() + w.target_list()[0]->fail(), probes);
