@@ -5,6 +5,7 @@
 #include "signals.h"
 #include "startup.h"
 
+#include <QChartView>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,11 +13,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,18 +89,29 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     log->setReadOnly(true);
     log->setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
     root->addWidget(log, 1);
-    setCentralWidget(central);
+    // Fonts differ between systems; where the controls row needs more than the smallest
+    // window allows, the content scrolls sideways instead of clipping its texts.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
 
     btn_start->setEnabled(false);
     btn_stop->setEnabled(false);
+    connect_target_editing();
+    connect_monitoring();
 
-    append_log(QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));
+    append_log(
+        QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));
 
     ui_timer = new QTimer(this);
     ui_timer->setInterval(500);
     connect(ui_timer, &QTimer::timeout, this, &MainWindow::refresh_top_pills);
     ui_timer->start();
     refresh_top_pills();
+
+    fit_to_content(central);
 }
 
 MainWindow::~MainWindow()
@@ -114,7 +130,8 @@ QFrame* MainWindow::build_header_card()
 
     lbl_title = new QLabel(APP_NAME, card);
     lbl_title->setObjectName(QStringLiteral("Title"));
-    lbl_sub = new QLabel(QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED), card);
+    lbl_sub = new QLabel(
+        QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED), card);
     lbl_sub->setObjectName(QStringLiteral("Sub"));
     auto* titles = new QVBoxLayout;
     titles->addWidget(lbl_title);
@@ -149,6 +166,13 @@ QFrame* MainWindow::build_controls_card()
     in_timeout = make_spin_box(1, 10, 1, card);
     btn_start = make_button(QStringLiteral("Start monitoring"), QStringLiteral("Primary"), card);
     btn_stop = make_button(QStringLiteral("Stop"), {}, card);
+    // The application style sheet's rules for the named buttons outrank its rule for
+    // disabled buttons, so a disabled Start or Remove would look pressable. A sheet of
+    // their own restores the disabled look (a button's own sheet always wins).
+    btn_start->setStyleSheet(
+        QStringLiteral("QPushButton:disabled { background:#0a1020; border:0px; color:#52657b; }"));
+    btn_remove->setStyleSheet(QStringLiteral(
+        "QPushButton:disabled { background:#0a1020; border:1px solid #121b2d; color:#52657b; }"));
 
     row->addWidget(new QLabel(QStringLiteral("Host:"), card));
     row->addWidget(in_host, 1);
@@ -167,6 +191,28 @@ QFrame* MainWindow::build_controls_card()
     row->addWidget(btn_start);
     row->addWidget(btn_stop);
     return card;
+}
+
+void MainWindow::fit_to_content(QWidget* content)
+{
+    // Sizes below depend on the style sheet's fonts and paddings, which apply at polish.
+    content->ensurePolished();
+
+    // Every column shares the table's width equally, so the widest header decides it.
+    const QHeaderView* header = table->horizontalHeader();
+    int widest = 0;
+    for (int column = 0; column < table->columnCount(); ++column)
+        widest = std::max(widest, header->sectionSizeHint(column));
+    table->setMinimumWidth(widest * table->columnCount() + 2 * table->frameWidth());
+
+    // Room for a full address or a short domain name.
+    in_host->setMinimumWidth(in_host->sizeHint().width());
+
+    // Open large enough for everything to show, where the screen allows.
+    QSize wanted = content->sizeHint().expandedTo(minimumSize());
+    if (const QScreen* where = screen())
+        wanted = wanted.boundedTo(where->availableGeometry().size()).expandedTo(minimumSize());
+    resize(wanted);
 }
 
 void MainWindow::build_table()
@@ -193,5 +239,6 @@ QFrame* MainWindow::build_chart_card()
     chart_title = new QLabel(QStringLiteral("Latency chart (select a target)"), card);
     chart_title->setObjectName(QStringLiteral("Sub"));
     column->addWidget(chart_title);
+    column->addWidget(build_chart(card), 1);
     return card;
 }

@@ -91,6 +91,11 @@ private:
     QFrame* build_controls_card();
     QFrame* build_chart_card();
     void build_table();
+    // Each group of handlers makes its own connections.
+    void connect_target_editing();
+    void connect_monitoring();
+    QChartView* build_chart(QWidget* parent);
+    void fit_to_content(QWidget* content);
 
     TargetList targets;
     std::unique_ptr<MonitorWorker> worker;
