@@ -2,7 +2,11 @@
 
 #include "probe.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -17,11 +21,18 @@ constexpr Clock::duration wait_step = std::chrono::milliseconds(50);
 
 QTime local_time_of_day()
 {
-    // Every local-time query refreshes the C library's time-zone state; its lock is
-    // internal to the C library, invisible to ThreadSanitizer, so ours orders the queries.
     static std::mutex mutex;
+    static std::int64_t cached_second = std::numeric_limits<std::int64_t>::min();
+    static QTime cached;
+    const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
     const std::lock_guard lock(mutex);
-    return QTime::currentTime();
+    if (second != cached_second) {
+        cached = QDateTime::fromSecsSinceEpoch(second).time();
+        cached_second = second;
+    }
+    return cached;
 }
 
 QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)

@@ -129,7 +129,7 @@ void TestMonitorWorker::probes_once_per_interval_and_stops_during_the_wait()
     QCOMPARE(run.probes(), probes);
     QCOMPARE(run.recorder.events.size() % 2, 0);
 
-    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    const QString now = local_time_of_day().toString(QStringLiteral("HH:mm"));
     run.verify_pairs(QRegularExpression(
         QStringLiteral(R"(^\[\d\d:\d\d:\d\d\] OK    127\.0\.0\.1:%1  \d+\.\d\dms$)")
             .arg(listener.port())));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTime>
 
+#include "monitor_worker.h"
+
 #include <optional>
 
 // Numbers on screen always use a point as decimal separator, whatever the user's locale:
@@ -22,5 +24,5 @@ inline QString fmt_ms(std::optional<double> ms)
 inline QString info_line(const QString& message)
 {
     return QStringLiteral("[%1] INFO  %2")
-        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), message);
+        .arg(local_time_of_day().toString(QStringLiteral("HH:mm:ss")), message);
 }
