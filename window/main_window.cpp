@@ -88,6 +88,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     btn_start->setEnabled(false);
     btn_stop->setEnabled(false);
+    connect_file_actions();
 
     append_log(QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));
 
