@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 // Every colour the window paints outside the style sheet, in one place.
 namespace colour {
 // Header pills.
@@ -18,4 +20,9 @@ inline constexpr const char* log_info_bg = "#0f1a2b";
 inline constexpr const char* log_info_fg = "#67b3ff";
 inline constexpr const char* log_info_text = "#cfe3ff";
 inline constexpr const char* log_plain_text = "#d9e2ec";
+
+// Results table: the Status column online and offline, and the Reason column.
+inline constexpr Qt::GlobalColor status_online = Qt::green;
+inline constexpr Qt::GlobalColor status_offline = Qt::red;
+inline constexpr Qt::GlobalColor status_reason = Qt::white;
 } // namespace colour

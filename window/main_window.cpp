@@ -6,6 +6,7 @@
 #include "startup.h"
 
 #include <QFile>
+#include <QChartView>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -88,9 +89,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     btn_start->setEnabled(false);
     btn_stop->setEnabled(false);
+    connect_target_editing();
+    connect_monitoring();
     connect_file_actions();
 
-    append_log(QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));
+    append_log(
+        QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));
 
     ui_timer = new QTimer(this);
     ui_timer->setInterval(500);
@@ -115,7 +119,8 @@ QFrame* MainWindow::build_header_card()
 
     lbl_title = new QLabel(APP_NAME, card);
     lbl_title->setObjectName(QStringLiteral("Title"));
-    lbl_sub = new QLabel(QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED), card);
+    lbl_sub = new QLabel(
+        QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED), card);
     lbl_sub->setObjectName(QStringLiteral("Sub"));
     auto* titles = new QVBoxLayout;
     titles->addWidget(lbl_title);
@@ -194,5 +199,6 @@ QFrame* MainWindow::build_chart_card()
     chart_title = new QLabel(QStringLiteral("Latency chart (select a target)"), card);
     chart_title->setObjectName(QStringLiteral("Sub"));
     column->addWidget(chart_title);
+    column->addWidget(build_chart(card), 1);
     return card;
 }

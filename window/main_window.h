@@ -94,6 +94,10 @@ private:
     QFrame* build_controls_card();
     QFrame* build_chart_card();
     void build_table();
+    // Each group of handlers makes its own connections.
+    void connect_target_editing();
+    void connect_monitoring();
+    QChartView* build_chart(QWidget* parent);
     void connect_file_actions();
 
     TargetList targets;

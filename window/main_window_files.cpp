@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "file_dialogs.h"
+#include "formatting.h"
 #include "target_file.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
-#include <QTime>
 
 #include <string_view>
 #include <vector>
@@ -18,12 +18,6 @@
 namespace {
 
 const QString FILE_FILTER = QStringLiteral("Text files (*.txt)");
-
-QString info_line(const QString& message)
-{
-    return QStringLiteral("[%1] INFO  %2")
-        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), message);
-}
 
 std::vector<HostPort> host_ports(const TargetList& targets)
 {

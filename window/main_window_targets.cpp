@@ -1,0 +1,104 @@
+// Editing the target list by hand, and the rules that enable the buttons.
+#include "main_window.h"
+
+#include "formatting.h"
+#include "host.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int column_count = 10;
+
+QString target_text(const TargetStats& target)
+{
+    return QStringLiteral("%1:%2").arg(QString::fromStdString(target.host)).arg(target.port);
+}
+
+} // namespace
+
+void MainWindow::connect_target_editing()
+{
+    connect(btn_add, &QPushButton::clicked, this, &MainWindow::add_target);
+    connect(btn_remove, &QPushButton::clicked, this, &MainWindow::remove_selected);
+}
+
+void MainWindow::append_target(const std::string& host, int port)
+{
+    auto target = std::make_shared<TargetStats>(host, port, resolve_ip(host));
+    QString label = target_text(*target);
+    if (target->ip)
+        label += QStringLiteral(" (%1)").arg(QString::fromStdString(*target->ip));
+    targets.push_back(std::move(target));
+
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, new QTableWidgetItem(label));
+    for (int column = 1; column < column_count; ++column)
+        table->setItem(row, column, new QTableWidgetItem(QStringLiteral("\u2014")));
+}
+
+void MainWindow::add_target()
+{
+    const QString host_text = in_host->text().trimmed();
+    const std::string host = host_text.toStdString();
+    const int port = in_port->value();
+
+    if (!is_valid_host(host)) {
+        QMessageBox::warning(this, QStringLiteral("Host inválido"),
+                             QStringLiteral("Ingresá una IP completa (x.x.x.x) o un dominio con "
+                                            "punto (ej: example.com)."));
+        return;
+    }
+    const bool duplicate = std::any_of(targets.begin(), targets.end(), [&](const auto& target) {
+        return target->host == host && target->port == port;
+    });
+    if (duplicate) {
+        QMessageBox::information(this, QStringLiteral("Duplicado"),
+                                 QStringLiteral("Ese target ya existe."));
+        return;
+    }
+
+    append_target(host, port);
+    append_log(info_line(QStringLiteral("Added %1:%2").arg(host_text).arg(port)));
+    update_controls_state();
+    if (table->currentRow() < 0)
+        table->selectRow(0);
+}
+
+void MainWindow::remove_selected()
+{
+    const int row = table->currentRow();
+    if (row < 0 || row >= static_cast<int>(targets.size()))
+        return;
+    if (worker) {
+        QMessageBox::information(this, QStringLiteral("En ejecución"),
+                                 QStringLiteral("Detené el monitoreo antes de remover targets."));
+        return;
+    }
+
+    const auto removed = targets[static_cast<std::size_t>(row)];
+    targets.erase(targets.begin() + row);
+    table->removeRow(row);
+    append_log(info_line(QStringLiteral("Removed %1").arg(target_text(*removed))));
+    update_controls_state();
+    refresh_chart_from_selection();
+}
+
+void MainWindow::update_controls_state()
+{
+    const bool has_targets = !targets.empty();
+    const bool running = worker != nullptr;
+    btn_start->setEnabled(has_targets && !running);
+    btn_stop->setEnabled(running);
+    btn_add->setEnabled(!running);
+    btn_remove->setEnabled(has_targets && !running);
+    btn_import->setEnabled(!running);
+    btn_export->setEnabled(has_targets);
+}
