@@ -1,0 +1,268 @@
+// Adding and removing targets by hand, the button rules, and the chart following the
+// current row. Runs in a private network namespace: names it adds are looked up with no
+// resolver reachable, so they come back without an address and nothing leaves the machine.
+#include "box_watcher.h"
+#include "main_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+void add(MainWindow& w, const QString& host, int port)
+{
+    w.in_host->setText(host);
+    w.in_port->setValue(port);
+    QTest::mouseClick(w.btn_add, Qt::LeftButton);
+}
+
+QString last_log_line(const MainWindow& w)
+{
+    return w.log->document()->lastBlock().text();
+}
+
+QStringList column0(const MainWindow& w)
+{
+    QStringList out;
+    for (int r = 0; r < w.table->rowCount(); ++r)
+        out << w.table->item(r, 0)->text();
+    return out;
+}
+
+} // namespace
+
+class TestTargetEditing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void add_trims_logs_and_fills_a_row_of_dashes();
+    void refused_input_data();
+    void refused_input();
+    void same_host_other_port_and_other_case_are_new_targets();
+    void first_add_selects_row_zero_and_later_adds_keep_it();
+    void remove_with_no_current_row_does_nothing();
+    void remove_while_running_is_refused();
+    void chart_follows_the_current_row_through_removals();
+    void control_rules_along_a_session();
+};
+
+void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
+{
+    MainWindow w;
+    BoxWatcher boxes;
+    add(w, QStringLiteral("  a.b \t"), 80);
+    add(w, QStringLiteral(" 127.0.0.1 "), 8080);
+
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(w.target_list().size(), std::size_t{2});
+    QCOMPARE(w.target_list()[0]->host, std::string("a.b"));
+    QVERIFY(!w.target_list()[0]->ip);
+    QCOMPARE(w.target_list()[1]->ip, std::optional<std::string>("127.0.0.1"));
+    // The host field keeps what was typed.
+    QCOMPARE(w.in_host->text(), QStringLiteral(" 127.0.0.1 "));
+
+    QCOMPARE(column0(w), (QStringList{"a.b:80", "127.0.0.1:8080 (127.0.0.1)"}));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c < 10; ++c)
+            QCOMPARE(w.table->item(r, c)->text(), QStringLiteral("\u2014"));
+
+    const QTextBlock added_a = w.log->document()->lastBlock().previous();
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^INFO \\[\\d\\d:\\d\\d:\\d\\d\\] INFO  Added a\\.b:80$"))
+            .match(added_a.text())
+            .hasMatch(),
+        qPrintable(added_a.text()));
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added 127.0.0.1:8080")));
+}
+
+void TestTargetEditing::refused_input_data()
+{
+    QTest::addColumn<QString>("second_host"); // added after "a.b" on port 80
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QString invalid_text = QStringLiteral(
+        "Ingresá una IP completa (x.x.x.x) o un dominio con punto (ej: example.com).");
+    QTest::newRow("bare name") << "localhost" << int(QMessageBox::Warning) << "Host inválido"
+                               << invalid_text;
+    QTest::newRow("incomplete address")
+        << "10.0.0" << int(QMessageBox::Warning) << "Host inválido" << invalid_text;
+    QTest::newRow("blank") << "   " << int(QMessageBox::Warning) << "Host inválido" << invalid_text;
+    QTest::newRow("duplicate") << "a.b" << int(QMessageBox::Information) << "Duplicado"
+                               << "Ese target ya existe.";
+    QTest::newRow("duplicate once trimmed")
+        << " a.b  " << int(QMessageBox::Information) << "Duplicado"
+        << "Ese target ya existe.";
+}
+
+void TestTargetEditing::refused_input()
+{
+    QFETCH(QString, second_host);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    MainWindow w;
+    BoxWatcher boxes;
+    add(w, QStringLiteral("a.b"), 80);
+    const int log_lines = w.log->document()->blockCount();
+
+    add(w, second_host, 80);
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(int(boxes.seen[0].icon), icon);
+    QCOMPARE(boxes.seen[0].title, title);
+    QCOMPARE(boxes.seen[0].text, text);
+    QCOMPARE(boxes.seen[0].buttons, 1);
+    QCOMPARE(w.target_list().size(), std::size_t{1});
+    QCOMPARE(w.table->rowCount(), 1);
+    QCOMPARE(w.log->document()->blockCount(), log_lines);
+    QCOMPARE(w.in_host->text(), second_host);
+}
+
+void TestTargetEditing::same_host_other_port_and_other_case_are_new_targets()
+{
+    MainWindow w;
+    BoxWatcher boxes;
+    add(w, QStringLiteral("a.b"), 80);
+    add(w, QStringLiteral("a.b"), 81);
+    add(w, QStringLiteral("A.b"), 80);
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(column0(w), (QStringList{"a.b:80", "a.b:81", "A.b:80"}));
+}
+
+void TestTargetEditing::first_add_selects_row_zero_and_later_adds_keep_it()
+{
+    MainWindow w;
+    BoxWatcher boxes;
+    QCOMPARE(w.table->currentRow(), -1);
+    add(w, QStringLiteral("a.b"), 80);
+    QCOMPARE(w.table->currentRow(), 0);
+    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: a.b:80"));
+
+    add(w, QStringLiteral("c.d"), 80);
+    QCOMPARE(w.table->currentRow(), 0);
+    w.table->selectRow(1);
+    add(w, QStringLiteral("e.f"), 80);
+    QCOMPARE(w.table->currentRow(), 1);
+    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: c.d:80"));
+}
+
+void TestTargetEditing::remove_with_no_current_row_does_nothing()
+{
+    MainWindow w;
+    BoxWatcher boxes;
+    QTest::mouseClick(w.btn_remove, Qt::LeftButton); // enabled on a fresh window
+    QCOMPARE(w.log->document()->blockCount(), 1);
+
+    add(w, QStringLiteral("a.b"), 80);
+    w.table->setCurrentIndex(QModelIndex());
+    const int log_lines = w.log->document()->blockCount();
+    w.remove_selected();
+    QCOMPARE(w.target_list().size(), std::size_t{1});
+    QCOMPARE(w.log->document()->blockCount(), log_lines);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void TestTargetEditing::remove_while_running_is_refused()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    MainWindow w;
+    BoxWatcher boxes;
+    add(w, QStringLiteral("127.0.0.1"), server.serverPort());
+    w.start_monitor();
+    QVERIFY(!w.btn_remove->isEnabled());
+
+    w.remove_selected();
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("En ejecución"));
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Detené el monitoreo antes de remover targets."));
+    QCOMPARE(w.target_list().size(), std::size_t{1});
+    QCOMPARE(w.table->rowCount(), 1);
+    w.stop_monitor();
+}
+
+void TestTargetEditing::chart_follows_the_current_row_through_removals()
+{
+    MainWindow w;
+    BoxWatcher boxes;
+    add(w, QStringLiteral("a.b"), 80);
+    add(w, QStringLiteral("c.d"), 80);
+    add(w, QStringLiteral("e.f"), 80);
+    // Only the second target has a result, so its line tells whose history is drawn.
+    w.target_list()[1]->record({true, 42.0, "OK"});
+    w.table->selectRow(0);
+
+    QTest::mouseClick(w.btn_remove, Qt::LeftButton);
+    QCOMPARE(column0(w), (QStringList{"c.d:80", "e.f:80"}));
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed a.b:80")));
+    QCOMPARE(w.table->currentRow(), 0);
+    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: c.d:80"));
+    QCOMPARE(w.series->points(), (QList<QPointF>{{0, 42.0}}));
+
+    w.table->selectRow(1);
+    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: e.f:80"));
+    QVERIFY(w.series->points().isEmpty());
+    w.remove_selected();
+    w.remove_selected();
+    QCOMPARE(w.table->rowCount(), 0);
+    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart (select a target)"));
+    QVERIFY(w.series->points().isEmpty());
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed c.d:80")));
+}
+
+void TestTargetEditing::control_rules_along_a_session()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    MainWindow w;
+    BoxWatcher boxes;
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        // start, stop, add, remove, import, export
+        std::array<bool, 6> enabled;
+    };
+    const std::vector<Step> steps = {
+        // The rules are first applied by an action, so a fresh window keeps Remove and
+        // Export enabled.
+        {"fresh", [] {}, {false, false, true, true, true, true}},
+        {"one target",
+         [&] { add(w, QStringLiteral("127.0.0.1"), server.serverPort()); },
+         {true, false, true, true, true, true}},
+        {"running",
+         [&] { QTest::mouseClick(w.btn_start, Qt::LeftButton); },
+         {false, true, false, false, false, true}},
+        {"stopped",
+         [&] { QTest::mouseClick(w.btn_stop, Qt::LeftButton); },
+         {true, false, true, true, true, true}},
+        {"emptied",
+         [&] { QTest::mouseClick(w.btn_remove, Qt::LeftButton); },
+         {false, false, true, false, true, false}},
+    };
+    const std::array<QPushButton*, 6> buttons = {w.btn_start,  w.btn_stop,   w.btn_add,
+                                                 w.btn_remove, w.btn_import, w.btn_export};
+    for (const Step& step : steps) {
+        step.act();
+        for (std::size_t b = 0; b < buttons.size(); ++b)
+            QVERIFY2(buttons[b]->isEnabled() == step.enabled[b],
+                     qPrintable(QStringLiteral("%1: %2").arg(step.name, buttons[b]->text())));
+    }
+    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(!w.is_monitoring());
+}
+
+QTEST_MAIN(TestTargetEditing)
+#include "test_target_editing.moc"
