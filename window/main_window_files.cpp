@@ -50,8 +50,11 @@ void MainWindow::export_targets()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
+    // The flush is checked on its own: commit() renames the file into place even when its
+    // own final flush fails (a full disk), which would leave a truncated file behind.
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size()))
+            static_cast<qint64>(bytes.size()) ||
+        !file.flush())
         return; // destroying an uncommitted QSaveFile discards it
     if (!file.commit())
         return;
