@@ -101,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     btn_stop->setEnabled(false);
     connect_target_editing();
     connect_monitoring();
+    connect_file_actions();
 
     append_log(
         QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class FileDialogs;
 class MonitorWorker;
 class QChart;
 class QChartView;
@@ -54,6 +55,8 @@ public:
     // Target list files.
     void export_targets();
     void import_targets();
+    // Who answers the file actions' questions; none means the system's dialogs. Not owned.
+    void set_file_dialogs(FileDialogs* dialogs) { file_dialogs = dialogs; }
 
     const TargetList& target_list() const { return targets; }
     bool is_monitoring() const { return worker != nullptr; }
@@ -96,9 +99,11 @@ private:
     void connect_monitoring();
     QChartView* build_chart(QWidget* parent);
     void fit_to_content(QWidget* content);
+    void connect_file_actions();
 
     TargetList targets;
     std::unique_ptr<MonitorWorker> worker;
     std::optional<std::chrono::steady_clock::time_point> started_at;
     std::shared_ptr<SignalsLink> signals_link;
+    FileDialogs* file_dialogs = nullptr;
 };

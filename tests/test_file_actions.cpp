@@ -1,0 +1,383 @@
+// Exporting and importing the target list through the window, on real files in a
+// temporary folder. Runs in a private network namespace: imported names are looked up with
+// no resolver reachable, so nothing leaves the machine.
+#include "box_watcher.h"
+#include "file_dialogs.h"
+#include "main_window.h"
+#include "target_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// Answers the file questions with a name the test chose, noting what was asked.
+class ScriptedDialogs : public FileDialogs {
+public:
+    struct Question {
+        QString kind; // "save" or "open"
+        QString caption;
+        QString proposed_name;
+        QString filter;
+    };
+
+    explicit ScriptedDialogs(QString answer = {}) : answer(std::move(answer)) {}
+
+    QString save_file_name(QWidget*, const QString& caption, const QString& proposed_name,
+                           const QString& filter) override
+    {
+        asked.append({QStringLiteral("save"), caption, proposed_name, filter});
+        return answer;
+    }
+
+    QString open_file_name(QWidget*, const QString& caption, const QString& filter) override
+    {
+        asked.append({QStringLiteral("open"), caption, {}, filter});
+        return answer;
+    }
+
+    QString answer;
+    QList<Question> asked;
+};
+
+QByteArray read_all(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString last_log_line(const MainWindow& w)
+{
+    return w.log->document()->lastBlock().text();
+}
+
+int log_lines(const MainWindow& w)
+{
+    return w.log->document()->blockCount();
+}
+
+QStringList listed(const MainWindow& w)
+{
+    QStringList out;
+    for (const auto& t : w.target_list())
+        out << QStringLiteral("%1:%2").arg(QString::fromStdString(t->host)).arg(t->port);
+    return out;
+}
+
+QStringList column0(const MainWindow& w)
+{
+    QStringList out;
+    for (int r = 0; r < w.table->rowCount(); ++r)
+        out << w.table->item(r, 0)->text();
+    return out;
+}
+
+const QByteArray header = QByteArray(TARGET_FILE_HEADER.data(), TARGET_FILE_HEADER.size());
+const QByteArray eol = QByteArray(PLATFORM_LINE_END.data(), PLATFORM_LINE_END.size());
+
+} // namespace
+
+class TestFileActions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void export_then_import_gives_the_same_targets_in_order();
+    void import_skips_bad_lines_and_duplicates_in_file_and_list();
+    void import_of_nothing_acceptable_logs_zero_and_applies_the_rules();
+    void cancelled_dialogs_do_nothing();
+    void unreadable_file_changes_nothing_data();
+    void unreadable_file_changes_nothing();
+    void export_to_an_uncreatable_path_logs_nothing();
+    void export_failing_while_writing_leaves_the_earlier_file();
+    void import_while_running_is_refused();
+    void system_dialogs_ask_with_caption_name_and_filter();
+};
+
+void TestFileActions::export_then_import_gives_the_same_targets_in_order()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString path = dir.filePath(QStringLiteral("sub/my list.txt"));
+    BoxWatcher boxes;
+
+    MainWindow source;
+    ScriptedDialogs save(path);
+    source.set_file_dialogs(&save);
+    source.append_target("a.b", 80);
+    source.append_target("192.0.2.7", 443);
+    QTest::mouseClick(source.btn_export, Qt::LeftButton);
+
+    QCOMPARE(save.asked.size(), 1);
+    QCOMPARE(save.asked[0].kind, QStringLiteral("save"));
+    QCOMPARE(save.asked[0].caption, QStringLiteral("Export targets"));
+    QCOMPARE(save.asked[0].proposed_name, QStringLiteral("targets.txt"));
+    QCOMPARE(save.asked[0].filter, QStringLiteral("Text files (*.txt)"));
+    QCOMPARE(read_all(path), header + eol + "a.b:80" + eol + "192.0.2.7:443" + eol);
+    QVERIFY(
+        last_log_line(source).endsWith(QStringLiteral("] INFO  Exported targets to my list.txt")));
+
+    MainWindow restored;
+    ScriptedDialogs open(path);
+    restored.set_file_dialogs(&open);
+    QTest::mouseClick(restored.btn_import, Qt::LeftButton);
+
+    QCOMPARE(open.asked.size(), 1);
+    QCOMPARE(open.asked[0].kind, QStringLiteral("open"));
+    QCOMPARE(open.asked[0].caption, QStringLiteral("Import targets"));
+    QCOMPARE(open.asked[0].filter, QStringLiteral("Text files (*.txt)"));
+    QCOMPARE(listed(restored), (QStringList{"a.b:80", "192.0.2.7:443"}));
+    QCOMPARE(column0(restored), (QStringList{"a.b:80", "192.0.2.7:443 (192.0.2.7)"}));
+    QCOMPARE(restored.table->item(1, 9)->text(), QStringLiteral("\u2014"));
+    QVERIFY(last_log_line(restored).endsWith(
+        QStringLiteral("] INFO  Imported 2 targets from my list.txt")));
+    QCOMPARE(restored.table->currentRow(), 0);
+    QVERIFY(restored.btn_start->isEnabled());
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    write_file(path, "\xEF\xBB\xBF"
+                     "first.line:1\r\n" // the mark spoils the first host
+                     "   # note\r"
+                     " c.d : 9 \n" // already listed
+                     "a.b:80 # web\n"
+                     "a.b:80\n"
+                     "\n"
+                     "a.b:080\n" // the same target again
+                     "A.b:80\n"
+                     "a.b:80:90\n"
+                     "x\xFFy.z:70000\n"
+                     "e.f:0\n");
+    BoxWatcher boxes;
+    MainWindow w;
+    ScriptedDialogs open(path);
+    w.set_file_dialogs(&open);
+    w.append_target("c.d", 9);
+
+    w.import_targets();
+
+    QCOMPARE(listed(w), (QStringList{"c.d:9", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
+    QCOMPARE(w.table->rowCount(), 5);
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 4 targets from list.txt")));
+    QCOMPARE(w.table->currentRow(), 0);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void TestFileActions::import_of_nothing_acceptable_logs_zero_and_applies_the_rules()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.txt"));
+    write_file(path, header + eol + "# nothing here" + eol + "a.b:" + eol + "nodot:80" + eol);
+    MainWindow w;
+    ScriptedDialogs open(path);
+    w.set_file_dialogs(&open);
+    // Before any rule is applied, Remove and Export stand enabled on an empty list.
+    QVERIFY(w.btn_export->isEnabled());
+
+    w.import_targets();
+
+    QVERIFY(w.target_list().empty());
+    QCOMPARE(w.table->rowCount(), 0);
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 0 targets from empty.txt")));
+    QVERIFY(!w.btn_export->isEnabled());
+    QVERIFY(!w.btn_remove->isEnabled());
+    QVERIFY(!w.btn_start->isEnabled());
+    QVERIFY(w.btn_import->isEnabled());
+}
+
+void TestFileActions::cancelled_dialogs_do_nothing()
+{
+    QTemporaryDir dir;
+    MainWindow w;
+    ScriptedDialogs cancel;
+    w.set_file_dialogs(&cancel);
+    w.append_target("a.b", 80);
+    const int lines = log_lines(w);
+
+    w.export_targets();
+    w.import_targets();
+
+    QCOMPARE(cancel.asked.size(), 2);
+    QCOMPARE(log_lines(w), lines);
+    QCOMPARE(listed(w), QStringList{"a.b:80"});
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestFileActions::unreadable_file_changes_nothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "missing.txt";
+    QTest::newRow("a folder") << "folder.txt";
+}
+
+void TestFileActions::unreadable_file_changes_nothing()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    BoxWatcher boxes;
+    MainWindow w;
+    ScriptedDialogs open(dir.filePath(name));
+    w.set_file_dialogs(&open);
+    w.append_target("a.b", 80);
+    const int lines = log_lines(w);
+
+    w.import_targets();
+
+    QCOMPARE(open.asked.size(), 1);
+    QCOMPARE(log_lines(w), lines);
+    QCOMPARE(listed(w), QStringList{"a.b:80"});
+    QCOMPARE(w.table->rowCount(), 1);
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void TestFileActions::export_to_an_uncreatable_path_logs_nothing()
+{
+    QTemporaryDir dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    ScriptedDialogs save(dir.filePath(QStringLiteral("no such folder/targets.txt")));
+    w.set_file_dialogs(&save);
+    w.append_target("a.b", 80);
+    const int lines = log_lines(w);
+
+    w.export_targets();
+
+    QCOMPARE(save.asked.size(), 1);
+    QCOMPARE(log_lines(w), lines);
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("targets.txt"));
+    const QByteArray earlier = header + eol + "kept.example:1" + eol;
+    write_file(path, earlier);
+    MainWindow w;
+    ScriptedDialogs save(path);
+    w.set_file_dialogs(&save);
+    for (int port = 1; port <= 40; ++port)
+        w.append_target("192.0.2." + std::to_string(port), port);
+    const int lines = log_lines(w);
+
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    w.export_targets();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    QCOMPARE(read_all(path), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"targets.txt"});
+    QCOMPARE(log_lines(w), lines);
+
+    // With room again, the same export replaces the file whole.
+    w.export_targets();
+    QVERIFY(read_all(path).endsWith("192.0.2.40:40" + eol));
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Exported targets to targets.txt")));
+#else
+    QSKIP("needs a file-size limit");
+#endif
+}
+
+void TestFileActions::import_while_running_is_refused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    write_file(path, "a.b:80\n");
+    BoxWatcher boxes;
+    MainWindow w;
+    ScriptedDialogs open(path);
+    w.set_file_dialogs(&open);
+    w.in_interval->setValue(60);
+    w.append_target("127.0.0.1", 9); // refused on loopback
+    w.start_monitor();
+    QVERIFY(w.is_monitoring());
+
+    w.import_targets();
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("En ejecución"));
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Detené el monitoreo antes de importar."));
+    QVERIFY(open.asked.isEmpty());
+    QCOMPARE(listed(w), QStringList{"127.0.0.1:9"});
+    w.stop_monitor();
+}
+
+void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen.txt"));
+    MainWindow w;
+    w.append_target("a.b", 80);
+
+    // The real dialogs, answered from a timer once they are up.
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString proposed;
+    };
+    QList<Seen> seen;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &w, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        const QStringList selected = dialog->selectedFiles();
+        seen.append({dialog->windowTitle(), dialog->nameFilters(),
+                     selected.isEmpty() ? QString() : QFileInfo(selected[0]).fileName()});
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(20);
+
+    w.export_targets();
+    QCOMPARE(read_all(path), header + eol + "a.b:80" + eol);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].title, QStringLiteral("Export targets"));
+    QCOMPARE(seen[0].filters, QStringList{"Text files (*.txt)"});
+    QCOMPARE(seen[0].proposed, QStringLiteral("targets.txt"));
+
+    MainWindow other;
+    other.import_targets();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].title, QStringLiteral("Import targets"));
+    QCOMPARE(seen[1].filters, QStringList{"Text files (*.txt)"});
+    QCOMPARE(listed(other), QStringList{"a.b:80"});
+}
+
+QTEST_MAIN(TestFileActions)
+#include "test_file_actions.moc"

@@ -1,0 +1,96 @@
+// Import and export of the target list as a text file.
+#include "main_window.h"
+
+#include "file_dialogs.h"
+#include "formatting.h"
+#include "target_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const QString FILE_FILTER = QStringLiteral("Text files (*.txt)");
+
+std::vector<HostPort> host_ports(const TargetList& targets)
+{
+    std::vector<HostPort> list;
+    list.reserve(targets.size());
+    for (const auto& target : targets)
+        list.push_back({target->host, target->port});
+    return list;
+}
+
+} // namespace
+
+void MainWindow::connect_file_actions()
+{
+    connect(btn_export, &QPushButton::clicked, this, &MainWindow::export_targets);
+    connect(btn_import, &QPushButton::clicked, this, &MainWindow::import_targets);
+}
+
+void MainWindow::export_targets()
+{
+    FileDialogs& dialogs = file_dialogs != nullptr ? *file_dialogs : system_file_dialogs();
+    const QString path = dialogs.save_file_name(this, QStringLiteral("Export targets"),
+                                                QStringLiteral("targets.txt"), FILE_FILTER);
+    if (path.isEmpty())
+        return;
+
+    // Written beside the target and renamed over it only once complete, so a failed or
+    // interrupted export leaves an earlier file at that path as it was.
+    const std::string bytes = write_target_file(host_ports(targets));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // The flush is checked on its own: commit() renames the file into place even when its
+    // own final flush fails (a full disk), which would leave a truncated file behind.
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.flush())
+        return; // destroying an uncommitted QSaveFile discards it
+    if (!file.commit())
+        return;
+    append_log(info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName())));
+}
+
+void MainWindow::import_targets()
+{
+    if (worker) {
+        QMessageBox::information(this, QStringLiteral("En ejecución"),
+                                 QStringLiteral("Detené el monitoreo antes de importar."));
+        return;
+    }
+    FileDialogs& dialogs = file_dialogs != nullptr ? *file_dialogs : system_file_dialogs();
+    const QString path =
+        dialogs.open_file_name(this, QStringLiteral("Import targets"), FILE_FILTER);
+    if (path.isEmpty())
+        return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    // A read that fails part-way imports nothing rather than an arbitrary first part.
+    if (file.error() != QFileDevice::NoError)
+        return;
+
+    const std::vector<HostPort> accepted = read_target_file(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        host_ports(targets));
+    for (const HostPort& target : accepted)
+        append_target(target.host, target.port);
+
+    append_log(info_line(QStringLiteral("Imported %1 targets from %2")
+                             .arg(QString::number(accepted.size()), QFileInfo(path).fileName())));
+    update_controls_state();
+    if (table->rowCount() > 0 && table->currentRow() < 0)
+        table->selectRow(0);
+}
