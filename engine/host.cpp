@@ -3,6 +3,7 @@
 #include "net_socket.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -43,21 +44,36 @@ int capped_value(std::string_view digits)
     return value;
 }
 
-bool is_valid_ipv4(std::string_view s)
+// The four numbers of a dotted IPv4 address in the numeric form, or none when it is not one.
+std::optional<std::array<int, 4>> parse_ipv4(std::string_view s)
 {
-    int parts = 0;
+    std::array<int, 4> numbers{};
+    std::size_t count = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = s.find('.', start);
-        const std::string_view part = s.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (part.empty() || capped_value(part) > 255)
-            return false;
-        ++parts;
+        const std::string_view part =
+            s.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (count == numbers.size() || part.empty() ||
+            !std::all_of(part.begin(), part.end(), is_digit))
+            return std::nullopt;
+        numbers[count] = capped_value(part);
+        if (numbers[count] > 255)
+            return std::nullopt;
+        ++count;
         if (dot == std::string_view::npos)
             break;
         start = dot + 1;
     }
-    return parts == 4;
+    if (count != numbers.size())
+        return std::nullopt;
+    return numbers;
+}
+
+bool is_numeric_form(std::string_view s)
+{
+    return std::any_of(s.begin(), s.end(), is_digit) &&
+           std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c) || c == '.'; });
 }
 
 } // namespace
@@ -68,22 +84,32 @@ bool is_valid_host(std::string_view text)
     if (s.empty())
         return false;
 
-    const bool has_digit = std::any_of(s.begin(), s.end(), is_digit);
-    const bool only_digits_and_dots =
-        std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c) || c == '.'; });
-    if (has_digit && only_digits_and_dots)
-        return is_valid_ipv4(s);
+    if (is_numeric_form(s))
+        return parse_ipv4(s).has_value();
 
     if (s.find('.') == std::string_view::npos)
         return false;
     const bool allowed = std::all_of(s.begin(), s.end(), [](char c) {
         return is_letter(c) || is_digit(c) || c == '.' || c == '-';
     });
-    return allowed && s.find("..") == std::string_view::npos && s.front() != '.' &&
-           s.back() != '.';
+    return allowed && s.find("..") == std::string_view::npos && s.front() != '.' && s.back() != '.';
 }
 
 std::optional<std::string> resolve_ip(const std::string& host)
 {
-    return net::resolve_ipv4(host);
+    return net::resolve_ipv4(resolver_form(host));
+}
+
+std::string resolver_form(std::string_view host)
+{
+    const auto numbers = is_numeric_form(host) ? parse_ipv4(host) : std::nullopt;
+    if (!numbers)
+        return std::string(host);
+    std::string plain;
+    for (const int n : *numbers) {
+        if (!plain.empty())
+            plain += '.';
+        plain += std::to_string(n);
+    }
+    return plain;
 }

@@ -13,3 +13,9 @@ bool is_valid_host(std::string_view text);
 // The first IPv4 address the system resolver gives for `host`, in dotted form; none on
 // any failure. Blocks for as long as the resolver takes.
 std::optional<std::string> resolve_ip(const std::string& host);
+
+// `host` as the resolver must be given it: a dotted IPv4 address in the numeric form is
+// written without leading zeros ("127.010.0.1" becomes "127.10.0.1"), because the system
+// resolver reads a leading zero as octal and would reach another address than the one the
+// user typed and was validated. Any other host is returned unchanged.
+std::string resolver_form(std::string_view host);

@@ -2,32 +2,46 @@
 
 #include "probe.h"
 
-#include <QTime>
-
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto wait_step = std::chrono::milliseconds(50);
-
-QString result_line(const TargetStats& target, const ProbeResult& result)
-{
-    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    const QString where = QStringLiteral("%1:%2").arg(QString::fromStdString(target.host)).arg(target.port);
-    if (result.ok)
-        return QStringLiteral("[%1] OK    %2  %3ms").arg(time, where, QString::number(*result.ms, 'f', 2));
-    return QStringLiteral("[%1] FAIL  %2  %3").arg(time, where, QString::fromStdString(result.reason));
-}
+constexpr Clock::duration wait_step = std::chrono::milliseconds(50);
 
 } // namespace
+
+QTime local_time_of_day()
+{
+    // Every local-time query refreshes the C library's time-zone state; its lock is
+    // internal to the C library, invisible to ThreadSanitizer, so ours orders the queries.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    return QTime::currentTime();
+}
+
+QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
+{
+    const QString stamp = time.toString(QStringLiteral("HH:mm:ss"));
+    // One multi-argument arg() so that nothing in the host is read as a placeholder.
+    const QString where =
+        QStringLiteral("%1:%2").arg(QString::fromStdString(host), QString::number(port));
+    if (result.ok && result.ms)
+        return QStringLiteral("[%1] OK    %2  %3ms")
+            .arg(stamp, where, QString::number(*result.ms, 'f', 2));
+    return QStringLiteral("[%1] FAIL  %2  %3")
+        .arg(stamp, where, QString::fromStdString(result.reason));
+}
 
 struct MonitorWorker::State {
     TargetList targets;
     std::shared_ptr<SignalsLink> signals;
-    std::chrono::duration<double> interval;
-    double timeout_s;
+    Clock::duration interval{};
+    double timeout_s = 0.0;
     std::atomic<bool> stop_requested{false};
 
     void run()
@@ -40,13 +54,18 @@ struct MonitorWorker::State {
                 TargetStats& target = *targets[idx];
                 const ProbeResult result = tcp_probe(target.host, target.port, timeout_s);
                 target.record(result);
-                signals->announce(result_line(target, result), static_cast<int>(idx));
+                signals->announce(
+                    [&] {
+                        return result_line(target.host, target.port, result, local_time_of_day());
+                    },
+                    static_cast<int>(idx));
             }
-            const auto wait_end = cycle_start + std::chrono::duration_cast<Clock::duration>(interval);
-            while (Clock::now() < wait_end) {
+            // The rest of the interval, if any; a cycle that overran starts the next at once.
+            const auto wait_end = cycle_start + interval;
+            for (auto now = Clock::now(); now < wait_end; now = Clock::now()) {
                 if (stop_requested)
                     return;
-                std::this_thread::sleep_for(wait_step);
+                std::this_thread::sleep_for(std::min(wait_step, wait_end - now));
             }
         }
     }
@@ -58,11 +77,17 @@ MonitorWorker::MonitorWorker(TargetList targets, std::shared_ptr<SignalsLink> si
 {
     state_->targets = std::move(targets);
     state_->signals = std::move(signals);
-    state_->interval = std::chrono::duration<double>(interval_s);
+    // Capped like the probe's limit, so that the arithmetic on the cycle's end cannot overflow.
+    constexpr double longest_s = 24.0 * 3600.0;
+    state_->interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(interval_s > 0.0 ? std::min(interval_s, longest_s) : 0.0));
     state_->timeout_s = timeout_s;
 }
 
-MonitorWorker::~MonitorWorker() = default;
+MonitorWorker::~MonitorWorker()
+{
+    stop();
+}
 
 void MonitorWorker::start()
 {

@@ -3,8 +3,11 @@
 #include "signals.h"
 #include "target_stats.h"
 
-#include <atomic>
+#include <QString>
+#include <QTime>
+
 #include <memory>
+#include <string>
 
 // Probes every target in turn, once per interval, on a thread of its own, recording each
 // result in the target's record and announcing it through the window's Signals.
@@ -16,6 +19,7 @@ class MonitorWorker {
 public:
     MonitorWorker(TargetList targets, std::shared_ptr<SignalsLink> signals, double interval_s,
                   double timeout_s);
+    // Also asks the thread to end: once the worker object is gone nothing could stop it.
     ~MonitorWorker();
 
     MonitorWorker(const MonitorWorker&) = delete;
@@ -31,3 +35,12 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// The activity-log line for one probe of host:port, stamped with `time` ("HH:mm:ss"):
+// "[t] OK    host:port  12.34ms" or "[t] FAIL  host:port  REASON".
+QString result_line(const std::string& host, int port, const ProbeResult& result,
+                    const QTime& time);
+
+// The local time of day now, for log time stamps. Safe on any thread; every time stamp of
+// the program should come from here, so that no two threads query local time at once.
+QTime local_time_of_day();

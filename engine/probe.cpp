@@ -1,8 +1,8 @@
 #include "probe.h"
 
-#include "net_socket.h"
+#include "host.h"
 
-#include <chrono>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -21,6 +21,17 @@ bool has_overlong_label(std::string_view host)
     return false;
 }
 
+// The limit of one attempt. A limit that is not a number or not positive allows no wait at
+// all; a huge one is capped so that the deadline arithmetic cannot overflow.
+Clock::duration attempt_limit(double timeout_s)
+{
+    constexpr double longest_s = 24.0 * 3600.0;
+    if (!(timeout_s > 0.0))
+        return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::fmin(timeout_s, longest_s)));
+}
+
 ProbeResult failure(const char* word)
 {
     return {false, std::nullopt, word};
@@ -28,23 +39,13 @@ ProbeResult failure(const char* word)
 
 } // namespace
 
-ProbeResult tcp_probe(const std::string& host, int port, double timeout_s)
+ProbeResult probe_addresses(const std::vector<net::Address>& addresses, double timeout_s,
+                            Clock::time_point start)
 {
-    const auto start = Clock::now();
-    // A port outside 1..65535 cannot be connected to; it fails like any other malformed
-    // target, before a lookup.
-    if (has_overlong_label(host) || port < 1 || port > 65535)
-        return failure(reason::error);
-
-    const net::Resolution resolution = net::resolve_stream(host, port);
-    if (resolution.failed)
-        return failure(reason::dns);
-    if (resolution.addresses.empty())
-        return failure(reason::unreachable);
-
-    const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_s));
+    const Clock::duration limit = attempt_limit(timeout_s);
+    // Only the last attempt's error decides the word; with no address at all there is none.
     net::ConnectOutcome last = net::ConnectOutcome::socket_error;
-    for (const net::Address& address : resolution.addresses) {
+    for (const net::Address& address : addresses) {
         last = net::connect_and_close(address, Clock::now() + limit);
         if (last == net::ConnectOutcome::connected) {
             const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
@@ -56,7 +57,23 @@ ProbeResult tcp_probe(const std::string& host, int port, double timeout_s)
         return failure(reason::timeout);
     case net::ConnectOutcome::refused:
         return failure(reason::refused);
-    default:
-        return failure(reason::unreachable);
+    case net::ConnectOutcome::connected:
+    case net::ConnectOutcome::socket_error:
+        break;
     }
+    return failure(reason::unreachable);
+}
+
+ProbeResult tcp_probe(const std::string& host, int port, double timeout_s)
+{
+    const auto start = Clock::now();
+    // A port outside 1..65535 cannot be connected to; it fails like any other malformed
+    // target, before a lookup.
+    if (has_overlong_label(host) || port < 1 || port > 65535)
+        return failure(reason::error);
+
+    const net::Resolution resolution = net::resolve_stream(resolver_form(host), port);
+    if (resolution.failed)
+        return failure(reason::dns);
+    return probe_addresses(resolution.addresses, timeout_s, start);
 }

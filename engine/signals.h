@@ -33,13 +33,16 @@ public:
         signals_ = nullptr;
     }
 
-    // Worker thread: emits `log` then `updated`, unless the link is closed.
-    void announce(const QString& line, int idx)
+    // Worker thread: emits `log` with the line `make_line()` gives, then `updated`, unless
+    // the link is closed. The line is made under the lock too, so that once `close` has
+    // returned the worker makes no further call into Qt: the program may be ending and
+    // tearing Qt's own state down.
+    template <typename MakeLine> void announce(MakeLine&& make_line, int idx)
     {
         const std::lock_guard lock(mutex_);
         if (signals_ == nullptr)
             return;
-        Q_EMIT signals_->log(line);
+        Q_EMIT signals_->log(make_line());
         Q_EMIT signals_->updated(idx);
     }
 
