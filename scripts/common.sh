@@ -5,7 +5,8 @@ corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 corvane_packages=(cmake ninja-build g++ pkg-config iproute2
                   qt6-base-dev qt6-charts-dev libgl-dev
-                  libgtest-dev libgmock-dev libbenchmark-dev)
+                  libgtest-dev libgmock-dev libbenchmark-dev
+                  desktop-file-utils)
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {

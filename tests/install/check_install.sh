@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a desktop expects to find there.
+#   check_install.sh <cmake> <build dir> <source dir> <bindir> <datadir> <data reldir>
+set -euo pipefail
+cmake=$1 build=$2 src=$3 bindir=$4 datadir=$5 data_reldir=$6
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+# Exactly these files: a test program or a library slipping into the install shows up here.
+expected=("$bindir/corvane-tcp-monitor"
+          "$datadir/corvane-tcp-monitor/corvane.ico"
+          "$datadir/applications/corvane-tcp-monitor.desktop"
+          "$datadir/icons/hicolor/scalable/apps/corvane-tcp-monitor.svg")
+for size in 16 24 32 48 64 128 256; do
+  expected+=("$datadir/icons/hicolor/${size}x${size}/apps/corvane-tcp-monitor.png")
+done
+actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [ "$actual" != "$wanted" ]; then
+  fail "installed files differ from the expected set:"
+  diff <(echo "$wanted") <(echo "$actual") >&2 || true
+fi
+
+exe="$prefix/$bindir/corvane-tcp-monitor"
+[ -x "$exe" ] || fail "$exe is not executable"
+
+# The program looks for its icon relative to its own folder; the install must put it there.
+ico="$prefix/$bindir/$data_reldir/corvane.ico"
+cmp -s "$ico" "$src/resources/corvane.ico" || fail "icon not found where the program looks: $ico"
+
+# Each theme PNG must really have the size its folder claims (width and height from IHDR).
+for size in 16 24 32 48 64 128 256; do
+  png="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/corvane-tcp-monitor.png"
+  [ -f "$png" ] || continue
+  dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+  [ "$dims" = "${size}x${size}" ] || fail "$png is $dims, expected ${size}x${size}"
+done
+
+desktop="$prefix/$datadir/applications/corvane-tcp-monitor.desktop"
+if [ -f "$desktop" ]; then
+  if ! command -v desktop-file-validate >/dev/null; then
+    fail "desktop-file-validate is missing (Debian package desktop-file-utils; ./test installs it)"
+  elif ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
+    fail "desktop-file-validate: $out"
+  fi
+  key() { sed -n "s/^$1=//p" "$desktop"; }
+  [ -x "$prefix/$bindir/$(key Exec | cut -d' ' -f1)" ] || fail "Exec names no installed program"
+  [ -f "$prefix/$datadir/icons/hicolor/48x48/apps/$(key Icon).png" ] ||
+    fail "Icon=$(key Icon) has no icon in the hicolor theme"
+  for category in Network Monitor; do
+    [[ ";$(key Categories)" == *";$category;"* ]] || fail "Categories lacks $category"
+  done
+fi
+
+# The installed program starts from its prefix and keeps running until it is stopped.
+if [ -x "$exe" ]; then
+  status=0
+  QT_QPA_PLATFORM=offscreen timeout 4 "$exe" >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 124 ] || fail "installed program ended on its own with status $status"
+fi
+
+[ "$failures" -eq 0 ] && echo "install layout OK"
+exit $((failures > 0))
