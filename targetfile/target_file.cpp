@@ -1,0 +1,140 @@
+#include "target_file.h"
+
+#include "host.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace {
+
+bool is_ascii_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The white-space characters beyond ASCII, UTF-8 encoded. A line typed or pasted in an
+// editor may carry a no-break or ideographic space at either end. The byte-order mark is
+// not white space, so a mark in front of a first-line target makes that host invalid.
+constexpr std::array<std::string_view, 19> UNICODE_SPACES = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+
+std::string_view trimmed(std::string_view s)
+{
+    bool changed = true;
+    while (changed && !s.empty()) {
+        changed = false;
+        if (is_ascii_space(s.front())) {
+            s.remove_prefix(1);
+            changed = true;
+            continue;
+        }
+        for (const std::string_view space : UNICODE_SPACES) {
+            if (s.starts_with(space)) {
+                s.remove_prefix(space.size());
+                changed = true;
+                break;
+            }
+        }
+    }
+    changed = true;
+    while (changed && !s.empty()) {
+        changed = false;
+        if (is_ascii_space(s.back())) {
+            s.remove_suffix(1);
+            changed = true;
+            continue;
+        }
+        for (const std::string_view space : UNICODE_SPACES) {
+            if (s.ends_with(space)) {
+                s.remove_suffix(space.size());
+                changed = true;
+                break;
+            }
+        }
+    }
+    return s;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Any run of digits, saturated so that a long one cannot overflow.
+int port_value(std::string_view digits)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    int value = 0;
+    for (const char c : digits) {
+        const int d = c - '0';
+        if (value > (most - d) / 10)
+            return most;
+        value = value * 10 + d;
+    }
+    return value;
+}
+
+// The target one line names, or none when the line is to be skipped.
+std::optional<HostPort> parse_line(std::string_view raw)
+{
+    const std::string_view line = trimmed(raw);
+    if (line.empty() || line.front() == '#')
+        return std::nullopt;
+    const std::size_t colon = line.rfind(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view host = trimmed(line.substr(0, colon));
+    const std::string_view port = trimmed(line.substr(colon + 1));
+    if (port.empty() || !std::all_of(port.begin(), port.end(), is_digit))
+        return std::nullopt;
+    if (!is_valid_host(host))
+        return std::nullopt;
+    return HostPort{std::string(host), port_value(port)};
+}
+
+} // namespace
+
+std::vector<HostPort> read_target_file(std::string_view bytes, const std::vector<HostPort>& listed)
+{
+    const std::string text = drop_invalid_utf8(bytes);
+    std::set<std::pair<std::string, int>> seen;
+    for (const HostPort& target : listed)
+        seen.emplace(target.host, target.port);
+
+    std::vector<HostPort> accepted;
+    const std::string_view all = text;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        const std::size_t end = all.find_first_of("\r\n", start);
+        const std::string_view line =
+            all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end == std::string_view::npos)
+            start = all.size();
+        else if (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n')
+            start = end + 2;
+        else
+            start = end + 1;
+
+        std::optional<HostPort> target = parse_line(line);
+        if (target && seen.emplace(target->host, target->port).second)
+            accepted.push_back(std::move(*target));
+    }
+    return accepted;
+}
+
+std::string write_target_file(const std::vector<HostPort>& targets, std::string_view line_end)
+{
+    std::string out;
+    out.append(TARGET_FILE_HEADER).append(line_end);
+    for (const HostPort& target : targets)
+        out.append(target.host).append(":").append(std::to_string(target.port)).append(line_end);
+    return out;
+}
