@@ -5,14 +5,19 @@
 #include "host.h"
 #include "probe.h"
 #include "startup.h"
+#include "target_file.h"
 
-#include <windows.h>
+// Winsock first: windows.h would otherwise bring in the old winsock.h.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <windows.h>
+
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -211,6 +216,27 @@ const std::vector<std::pair<const char*, Check>> checks = {
                  "127.0.0.1 did not resolve to itself");
          require(!resolve_ip("no-such-host.invalid").has_value(), "an unknown name resolved");
          return std::string("127.0.0.1 -> 127.0.0.1, no-such-host.invalid -> none");
+     }},
+    {"target file: CR LF after every line, and the file reads back the same targets",
+     [] {
+         const std::vector<HostPort> targets = {{"a.b", 80}, {"192.0.2.7", 443}};
+         const std::string expected =
+             "# Corvane TCP Monitor targets (host:port)\r\na.b:80\r\n192.0.2.7:443\r\n";
+         const std::string bytes = write_target_file(targets);
+         require(bytes == expected, "the writer made other bytes: " + bytes);
+         const char* path = "windows_checks_targets.txt";
+         {
+             std::ofstream out(path, std::ios::binary);
+             out << bytes;
+             require(out.good(), "the file could not be written");
+         }
+         std::ifstream in(path, std::ios::binary);
+         const std::string stored{std::istreambuf_iterator<char>(in), {}};
+         in.close();
+         std::remove(path);
+         require(stored == expected, "the file holds other bytes");
+         require(read_target_file(stored, {}) == targets, "the file read back differently");
+         return std::string("3 lines, each ended by CR LF");
      }},
     {"taskbar identity: the call is found in shell32 and returns",
      [] {
