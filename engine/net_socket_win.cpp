@@ -102,7 +102,7 @@ int connect_error(const Address& address, std::chrono::steady_clock::time_point 
     }
 
     int error = 0;
-    int length = sizeof error;
+    int length = static_cast<int>(sizeof error);
     if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
                      &length) != 0)
         return WSAGetLastError();
