@@ -1,7 +1,12 @@
 #include "startup.h"
 
-#include <QCoreApplication>
+#include "app_info.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
 
 QString resource_path(const QString& rel_path)
 {
@@ -12,4 +17,15 @@ QString resource_path(const QString& rel_path)
     const QString base =
         installed.exists() ? installed.absolutePath() : QDir::current().absolutePath();
     return QDir(base).filePath(rel_path);
+}
+
+void apply_application_look(QApplication& app)
+{
+    QApplication::setApplicationName(APP_NAME);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    app.setStyleSheet(DARK_QSS);
+    const QString icon_path = resource_path(ICON_NAME);
+    if (QFile::exists(icon_path))
+        QApplication::setWindowIcon(QIcon(icon_path));
 }

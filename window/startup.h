@@ -8,6 +8,12 @@
 // Does not test whether the file exists. Needs the application object.
 QString resource_path(const QString& rel_path);
 
+class QApplication;
+
+// Gives the application its name, the Fusion style, the font, the dark style sheet and, when
+// the icon file is found, its icon.
+void apply_application_look(QApplication& app);
+
 // On Windows, gives the process its own taskbar identity; failures are ignored. Does
 // nothing on other systems.
 void set_windows_appusermodelid(const QString& app_id);

@@ -1,0 +1,63 @@
+// Time from process start to the main window first shown, for the program's window and for a
+// bare QMainWindow program, started alternately.
+#include "loopback.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+extern char** environ;
+
+using namespace bench;
+
+namespace {
+
+double time_to_shown(const std::string& probe, const char* mode)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        std::exit(1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(mode), nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ) != 0)
+        std::exit(1);
+    close(out[1]);
+    char buffer[16] = {};
+    const ssize_t n = read(out[0], buffer, sizeof buffer - 1);
+    const double ms = ms_since(start);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (n <= 0 || std::string(buffer).rfind("shown", 0) != 0) {
+        std::printf("%s did not show a window\n", mode);
+        std::exit(1);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int, char* argv[])
+{
+    std::string probe = argv[0];
+    probe = probe.substr(0, probe.rfind('/') + 1) + "startup_probe";
+    std::vector<double> app, bare;
+    time_to_shown(probe, "app");
+    time_to_shown(probe, "bare");
+    for (int i = 0; i < 11; ++i) {
+        app.push_back(time_to_shown(probe, "app"));
+        bare.push_back(time_to_shown(probe, "bare"));
+    }
+    std::printf("program median %.1f ms, bare QMainWindow median %.1f ms\n", median(app),
+                median(bare));
+    figure("startup_ratio", median(app) / median(bare));
+    return 0;
+}
