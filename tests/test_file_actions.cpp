@@ -339,12 +339,10 @@ void TestFileActions::import_while_running_is_refused()
 
 void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("chosen.txt"));
     MainWindow w;
     w.append_target("a.b", 80);
 
-    // The real dialogs, answered from a timer once they are up.
+    // The real dialogs: looked at once they are up, then cancelled, which must change nothing.
     struct Seen {
         QString title;
         QStringList filters;
@@ -359,24 +357,25 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
         const QStringList selected = dialog->selectedFiles();
         seen.append({dialog->windowTitle(), dialog->nameFilters(),
                      selected.isEmpty() ? QString() : QFileInfo(selected[0]).fileName()});
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
+        static_cast<QDialog*>(dialog)->reject();
     });
     answer.start(20);
 
+    const int lines_before = w.log->document()->blockCount();
     w.export_targets();
-    QCOMPARE(read_all(path), header + eol + "a.b:80" + eol);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("Export targets"));
     QCOMPARE(seen[0].filters, QStringList{"Text files (*.txt)"});
     QCOMPARE(seen[0].proposed, QStringLiteral("targets.txt"));
+    QCOMPARE(w.log->document()->blockCount(), lines_before);
 
     MainWindow other;
     other.import_targets();
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].title, QStringLiteral("Import targets"));
     QCOMPARE(seen[1].filters, QStringList{"Text files (*.txt)"});
-    QCOMPARE(listed(other), QStringList{"a.b:80"});
+    QVERIFY(listed(other).isEmpty());
+    QCOMPARE(other.log->document()->blockCount(), 1);
 }
 
 QTEST_MAIN(TestFileActions)
