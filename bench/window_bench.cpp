@@ -64,6 +64,35 @@ void log_figures()
     figure("log_bytes_per_line", (after - before) / 100000.0);
 }
 
+// What a burst of results costs the GUI thread: 1,000 lines and row updates handled back to
+// back, the way queued results arrive after a fast cycle.
+void burst_detail()
+{
+    AcceptingListeners none(0);
+    MainWindow w;
+    w.show();
+    for (int port = 1; port <= 1000; ++port)
+        w.append_target("127.0.0.1", port);
+    QCoreApplication::processEvents();
+    auto start = Clock::now();
+    for (int i = 0; i < 1000; ++i)
+        w.append_log(QStringLiteral("[12:00:00] OK    127.0.0.1:%1  0.05ms").arg(i));
+    const double log_ms = ms_since(start);
+    start = Clock::now();
+    QCoreApplication::processEvents();
+    const double log_paint_ms = ms_since(start);
+    start = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        w.target_list()[static_cast<std::size_t>(i)]->record({true, 0.05, reason::ok});
+        w.on_row_updated(i);
+    }
+    const double rows_ms = ms_since(start);
+    start = Clock::now();
+    QCoreApplication::processEvents();
+    std::printf("burst of 1,000: log lines %.1f ms (+%.1f ms to paint), row updates %.1f ms (+%.1f ms to paint)\n",
+                log_ms, log_paint_ms, rows_ms, ms_since(start));
+}
+
 void row_update_figure()
 {
     MainWindow w;
@@ -135,6 +164,7 @@ int main(int argc, char* argv[])
     raise_fd_limit();
     QApplication app(argc, argv);
     apply_application_look(app);
+    burst_detail();
     log_figures();
     row_update_figure();
     ui_stall_figure();

@@ -47,6 +47,8 @@ void MainWindow::append_log(const QString& text)
 
     QTextCursor cursor(log->document());
     cursor.movePosition(QTextCursor::End);
+    // One edit block: the document announces one change and lays the line out once.
+    cursor.beginEditBlock();
     if (!log->document()->isEmpty())
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     if (style.pill_text != nullptr) {
@@ -60,6 +62,7 @@ void MainWindow::append_log(const QString& text)
     QTextCharFormat body;
     body.setForeground(QColor(QLatin1String(style.text_colour)));
     cursor.insertText(text, body);
+    cursor.endEditBlock();
 
     if (follow)
         scroll->setValue(scroll->maximum());
