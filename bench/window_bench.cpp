@@ -135,12 +135,15 @@ void ui_stall_figure()
 
     double worst = 0;
     QElapsedTimer since_last;
+    int late_ticks = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(10);
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         const double late = static_cast<double>(since_last.nsecsElapsed()) / 1e6 - 10.0;
         worst = std::max(worst, late);
+        if (late > 50)
+            ++late_ticks;
         since_last.start();
     });
     w.start_monitor();
@@ -152,8 +155,9 @@ void ui_stall_figure()
     std::int64_t probes = 0;
     for (const auto& t : w.target_list())
         probes += t->ok() + t->fail();
-    std::printf("ui stall: %lld probes in 30 s, worst lateness of a 10-ms timer %.2f ms\n",
-                static_cast<long long>(probes), worst);
+    std::printf("ui stall: %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks over "
+                "50 ms late\n",
+                static_cast<long long>(probes), worst, late_ticks);
     figure("ui_stall_ms_1000", worst);
 }
 
