@@ -32,7 +32,9 @@ double append_cost_us(MainWindow& w, int lines, int first)
 {
     const auto start = Clock::now();
     for (int i = 0; i < lines; ++i) {
-        w.append_log(QStringLiteral("[12:00:00] OK    127.0.0.1:%1  0.%2ms").arg(first + i).arg(i % 100, 2, 10, QLatin1Char('0')));
+        w.append_log(QStringLiteral("[12:00:00] OK    127.0.0.1:%1  0.%2ms")
+                         .arg(first + i)
+                         .arg(i % 100, 2, 10, QLatin1Char('0')));
         QCoreApplication::processEvents();
     }
     return ms_since(start) * 1000.0 / lines;
@@ -89,7 +91,8 @@ void burst_detail()
     const double rows_ms = ms_since(start);
     start = Clock::now();
     QCoreApplication::processEvents();
-    std::printf("burst of 1,000: log lines %.1f ms (+%.1f ms to paint), row updates %.1f ms (+%.1f ms to paint)\n",
+    std::printf("burst of 1,000: log lines %.1f ms (+%.1f ms to paint), row updates %.1f ms (+%.1f "
+                "ms to paint)\n",
                 log_ms, log_paint_ms, rows_ms, ms_since(start));
 }
 
@@ -118,8 +121,8 @@ void row_update_figure()
         w.on_row_updated(1);
         small.push_back(ms_since(start));
     }
-    std::printf("on_row_updated: %.2f us at 1,000,000 probes, %.2f us at 10\n",
-                median(big) * 1000, median(small) * 1000);
+    std::printf("on_row_updated: %.2f us at 1,000,000 probes, %.2f us at 10\n", median(big) * 1000,
+                median(small) * 1000);
     figure("row_update_growth", median(big) / median(small));
 }
 

@@ -31,7 +31,7 @@ public:
 
     TargetStats(std::string host, int port, std::optional<std::string> ip);
 
-    const std::string host;             // as typed, trimmed
+    const std::string host; // as typed, trimmed
     const int port;
     const std::optional<std::string> ip; // IPv4 looked up when added; display only
 
@@ -53,7 +53,7 @@ public:
     std::int64_t fail() const;
     std::optional<double> last_ms() const;
     std::string last_reason() const;
-    std::vector<double> latencies() const;               // every success, oldest first
+    std::vector<double> latencies() const;              // every success, oldest first
     std::vector<std::optional<double>> history() const; // latest probes, oldest first
 
     // ok / (ok + fail) * 100, or 0.0 before the first probe.

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void row_drawing_under_comma_locale_data() { row_drawing_data(); }
     void row_drawing_under_comma_locale();
     void updates_for_rows_past_the_end_are_ignored();
+    void a_burst_of_results_is_drawn_in_order();
     void start_without_targets_does_nothing();
     void start_while_running_keeps_the_one_run();
     void monitoring_loopback_targets_end_to_end();
@@ -149,6 +150,32 @@ void TestLiveTable::updates_for_rows_past_the_end_are_ignored()
 
     Q_EMIT w.signals->updated(0);
     QTRY_COMPARE(w.table->item(0, 1)->text(), QStringLiteral("OFFLINE"));
+}
+
+// A long list's cycle delivers its results in a burst; they are drawn a slice at a time, yet
+// every line lands in arrival order, and a line the window writes itself comes after them.
+void TestLiveTable::a_burst_of_results_is_drawn_in_order()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    const TargetList& targets = w.target_list();
+    const int burst = 3000;
+    for (int i = 0; i < burst; ++i) {
+        targets[0]->record({false, std::nullopt, "REFUSED"});
+        Q_EMIT w.signals->log(QStringLiteral("[00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
+        Q_EMIT w.signals->updated(0);
+    }
+    // Let some, but not necessarily all, of the burst be drawn.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
+
+    const QStringList lines = log_lines(w);
+    QCOMPARE(lines.size(), 1 + burst + 1);
+    for (int i = 0; i < burst; ++i)
+        QCOMPARE(lines[1 + i], QStringLiteral("FAIL [00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
+    QVERIFY(lines.last().endsWith(QStringLiteral("Monitoring stopped")));
+    QCOMPARE(w.table->item(0, 8)->text(), QString::number(burst));
 }
 
 void TestLiveTable::start_without_targets_does_nothing()

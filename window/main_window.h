@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -100,6 +101,20 @@ private:
     QChartView* build_chart(QWidget* parent);
     void fit_to_content(QWidget* content);
     void connect_file_actions();
+
+    // Results announced by workers are drawn in arrival order, in slices of bounded time, so
+    // that a burst from a long target list never holds the GUI thread for long.
+    void receive_log(const QString& line);
+    void receive_update(int row);
+    void schedule_drain();
+    void drain_results(std::chrono::steady_clock::duration budget);
+    void write_log_line(const QString& text);
+    struct Result {
+        int row;      // a row update when `line` is null
+        QString line; // else a log line
+    };
+    std::deque<Result> results;
+    bool drain_scheduled = false;
 
     TargetList targets;
     std::unique_ptr<MonitorWorker> worker;

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextDocument>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <chrono>
@@ -37,6 +37,13 @@ LineStyle style_for(const QString& text)
 } // namespace
 
 void MainWindow::append_log(const QString& text)
+{
+    // Results still waiting to be drawn came first, so they go in first.
+    drain_results(std::chrono::steady_clock::duration::max());
+    write_log_line(text);
+}
+
+void MainWindow::write_log_line(const QString& text)
 {
     // The line is inserted as formatted text rather than parsed markup: it costs the same
     // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
@@ -84,7 +91,8 @@ void MainWindow::refresh_top_pills()
     for (const auto& target : targets)
         if (target->last_reason() == reason::ok)
             ++online;
-    pill_state->setText(pill(QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online).arg(targets.size()),
-                             bg, QLatin1String(colour::pill_running)));
+    pill_state->setText(
+        pill(QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online).arg(targets.size()), bg,
+             QLatin1String(colour::pill_running)));
     pill_uptime->setText(pill(QStringLiteral("Uptime: %1s").arg(up), bg, muted));
 }

@@ -9,15 +9,57 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 void MainWindow::connect_monitoring()
 {
     // Queued even for a worker that happens to emit on the GUI thread: results are always
     // drawn after the handler that started the run has returned, in the order sent.
-    connect(signals, &Signals::updated, this, &MainWindow::on_row_updated, Qt::QueuedConnection);
-    connect(signals, &Signals::log, this, &MainWindow::append_log, Qt::QueuedConnection);
+    connect(signals, &Signals::updated, this, &MainWindow::receive_update, Qt::QueuedConnection);
+    connect(signals, &Signals::log, this, &MainWindow::receive_log, Qt::QueuedConnection);
     connect(btn_start, &QPushButton::clicked, this, &MainWindow::start_monitor);
     connect(btn_stop, &QPushButton::clicked, this, &MainWindow::stop_monitor);
+}
+
+void MainWindow::receive_log(const QString& line)
+{
+    results.push_back({-1, line});
+    schedule_drain();
+}
+
+void MainWindow::receive_update(int row)
+{
+    results.push_back({row, QString()});
+    schedule_drain();
+}
+
+void MainWindow::schedule_drain()
+{
+    if (drain_scheduled)
+        return;
+    drain_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        drain_scheduled = false;
+        // About half a frame of drawing at a time; timers, input and painting run in between.
+        drain_results(std::chrono::milliseconds(8));
+        if (!results.empty())
+            schedule_drain();
+    });
+}
+
+void MainWindow::drain_results(std::chrono::steady_clock::duration budget)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!results.empty()) {
+        Result next = std::move(results.front());
+        results.pop_front();
+        if (next.line.isNull())
+            on_row_updated(next.row);
+        else
+            write_log_line(next.line);
+        if (std::chrono::steady_clock::now() - start >= budget)
+            break;
+    }
 }
 
 void MainWindow::start_monitor()
