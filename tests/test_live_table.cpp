@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void row_drawing_under_comma_locale();
     void updates_for_rows_past_the_end_are_ignored();
     void a_burst_of_results_is_drawn_in_order();
+    void long_history_row_matches_a_plain_computation();
     void start_without_targets_does_nothing();
     void start_while_running_keeps_the_one_run();
     void monitoring_loopback_targets_end_to_end();
@@ -176,6 +178,42 @@ void TestLiveTable::a_burst_of_results_is_drawn_in_order()
         QCOMPARE(lines[1 + i], QStringLiteral("FAIL [00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
     QVERIFY(lines.last().endsWith(QStringLiteral("Monitoring stopped")));
     QCOMPARE(w.table->item(0, 8)->text(), QString::number(burst));
+}
+
+// The row keeps running figures instead of walking every latency; what it shows must be what
+// a walk over the whole list gives.
+void TestLiveTable::long_history_row_matches_a_plain_computation()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    TargetStats& t = *w.target_list()[0];
+    double x = 0.37;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 3.9 * (1.0 - x); // a chaotic but repeatable sequence in (0, 1)
+        if (i % 9 == 4)
+            t.record({false, std::nullopt, "TIMEOUT"});
+        else
+            t.record({true, 0.05 + x * 900.0, "OK"});
+    }
+    t.record({true, 12.345, "OK"});
+    w.on_row_updated(0);
+
+    const std::vector<double> all = t.latencies();
+    double sum = 0.0;
+    for (const double v : all)
+        sum += v;
+    const double lo = *std::min_element(all.begin(), all.end());
+    const double hi = *std::max_element(all.begin(), all.end());
+    const auto two = [](double v) { return QString::number(v, 'f', 2); };
+    QCOMPARE(w.table->item(0, 3)->text(), QStringLiteral("12.35"));
+    QCOMPARE(w.table->item(0, 4)->text(), two(lo));
+    QCOMPARE(w.table->item(0, 5)->text(), two(sum / static_cast<double>(all.size())));
+    QCOMPARE(w.table->item(0, 6)->text(), two(hi));
+    QCOMPARE(w.table->item(0, 7)->text(), QString::number(all.size()));
+    QCOMPARE(w.table->item(0, 8)->text(), QString::number(t.fail()));
+    const double pct =
+        100.0 * static_cast<double>(all.size()) / static_cast<double>(all.size() + t.fail());
+    QCOMPARE(w.table->item(0, 9)->text(), QString::number(pct, 'f', 1));
 }
 
 void TestLiveTable::start_without_targets_does_nothing()
