@@ -52,7 +52,7 @@ int main(int, char* argv[])
     std::vector<double> app, bare;
     time_to_shown(probe, "app");
     time_to_shown(probe, "bare");
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 21; ++i) {
         app.push_back(time_to_shown(probe, "app"));
         bare.push_back(time_to_shown(probe, "bare"));
     }
