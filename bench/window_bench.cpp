@@ -70,7 +70,6 @@ void log_figures()
 // back, the way queued results arrive after a fast cycle.
 void burst_detail()
 {
-    AcceptingListeners none(0);
     MainWindow w;
     w.show();
     for (int port = 1; port <= 1000; ++port)

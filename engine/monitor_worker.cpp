@@ -1,12 +1,9 @@
 #include "monitor_worker.h"
 
+#include "log_time.h"
 #include "probe.h"
 
-#include <QDateTime>
-
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -18,22 +15,6 @@ using Clock = std::chrono::steady_clock;
 constexpr Clock::duration wait_step = std::chrono::milliseconds(50);
 
 } // namespace
-
-QTime local_time_of_day()
-{
-    static std::mutex mutex;
-    static std::int64_t cached_second = std::numeric_limits<std::int64_t>::min();
-    static QTime cached;
-    const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count();
-    const std::lock_guard lock(mutex);
-    if (second != cached_second) {
-        cached = QDateTime::fromSecsSinceEpoch(second).time();
-        cached_second = second;
-    }
-    return cached;
-}
 
 QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
 {

@@ -1,3 +1,4 @@
+#include "log_time.h"
 #include "monitor_worker.h"
 #include "support/loopback.h"
 #include "support/recorder.h"

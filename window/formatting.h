@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTime>
 
-#include "monitor_worker.h"
+#include "log_time.h"
 
 #include <optional>
 
