@@ -66,34 +66,36 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setMinimumSize(1180, 740);
     const QString icon_path = resource_path(ICON_NAME);
     if (QFile::exists(icon_path))
-        setWindowIcon(QIcon(icon_path));
+        setWindowIcon(icon_from_file(icon_path));
 
     signals = new Signals(this);
     signals_link = std::make_shared<SignalsLink>(signals);
 
-    auto* central = new QWidget(this);
+    // Fonts differ between systems; where the controls row needs more than the smallest
+    // window allows, the content scrolls sideways instead of clipping its texts.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    // Every widget is made in the place it stays: under the style sheet, moving a built
+    // widget to another parent polishes it and all it holds again, which slows the start.
+    auto* central = new QWidget(scroller->viewport());
     auto* root = new QVBoxLayout(central);
     root->setContentsMargins(14, 14, 14, 14);
     root->setSpacing(12);
-    root->addWidget(build_header_card());
-    root->addWidget(build_controls_card());
+    root->addWidget(build_header_card(central));
+    root->addWidget(build_controls_card(central));
 
-    build_table();
+    build_table(central);
     auto* centre = new QHBoxLayout;
     centre->setSpacing(12);
     centre->addWidget(table, 3);
-    centre->addWidget(build_chart_card(), 2);
+    centre->addWidget(build_chart_card(central), 2);
     root->addLayout(centre, 3);
 
     log = new QTextEdit(central);
     log->setReadOnly(true);
     log->setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
     root->addWidget(log, 1);
-    // Fonts differ between systems; where the controls row needs more than the smallest
-    // window allows, the content scrolls sideways instead of clipping its texts.
-    auto* scroller = new QScrollArea(this);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
     scroller->setWidget(central);
     setCentralWidget(scroller);
 
@@ -123,9 +125,9 @@ MainWindow::~MainWindow()
         worker->stop();
 }
 
-QFrame* MainWindow::build_header_card()
+QFrame* MainWindow::build_header_card(QWidget* parent)
 {
-    auto* card = make_card(QStringLiteral("Card"), this);
+    auto* card = make_card(QStringLiteral("Card"), parent);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
 
@@ -149,9 +151,9 @@ QFrame* MainWindow::build_header_card()
     return card;
 }
 
-QFrame* MainWindow::build_controls_card()
+QFrame* MainWindow::build_controls_card(QWidget* parent)
 {
-    auto* card = make_card(QStringLiteral("CardSoft"), this);
+    auto* card = make_card(QStringLiteral("CardSoft"), parent);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(10);
@@ -216,9 +218,9 @@ void MainWindow::fit_to_content(QWidget* content)
     resize(wanted);
 }
 
-void MainWindow::build_table()
+void MainWindow::build_table(QWidget* parent)
 {
-    table = new QTableWidget(0, 10, this);
+    table = new QTableWidget(0, 10, parent);
     table->setHorizontalHeaderLabels({QStringLiteral("Target"), QStringLiteral("Status"),
                                       QStringLiteral("Reason"), QStringLiteral("Last(ms)"),
                                       QStringLiteral("Min"), QStringLiteral("Avg"),
@@ -232,9 +234,9 @@ void MainWindow::build_table()
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-QFrame* MainWindow::build_chart_card()
+QFrame* MainWindow::build_chart_card(QWidget* parent)
 {
-    auto* card = make_card(QStringLiteral("Card"), this);
+    auto* card = make_card(QStringLiteral("Card"), parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     chart_title = new QLabel(QStringLiteral("Latency chart (select a target)"), card);

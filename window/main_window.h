@@ -91,10 +91,10 @@ public:
     Signals* signals = nullptr;
 
 private:
-    QFrame* build_header_card();
-    QFrame* build_controls_card();
-    QFrame* build_chart_card();
-    void build_table();
+    QFrame* build_header_card(QWidget* parent);
+    QFrame* build_controls_card(QWidget* parent);
+    QFrame* build_chart_card(QWidget* parent);
+    void build_table(QWidget* parent);
     // Each group of handlers makes its own connections.
     void connect_target_editing();
     void connect_monitoring();

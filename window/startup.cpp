@@ -8,6 +8,13 @@
 #include <QFont>
 #include <QIcon>
 
+namespace {
+
+// Names, on the application object, the file its icon was loaded from.
+constexpr char ICON_FILE_PROPERTY[] = "corvaneIconFile";
+
+} // namespace
+
 QString resource_path(const QString& rel_path)
 {
     // An installed build keeps its data in a folder fixed relative to the executable, so a
@@ -19,6 +26,13 @@ QString resource_path(const QString& rel_path)
     return QDir(base).filePath(rel_path);
 }
 
+QIcon icon_from_file(const QString& path)
+{
+    if (qApp && qApp->property(ICON_FILE_PROPERTY).toString() == path)
+        return QApplication::windowIcon();
+    return QIcon(path);
+}
+
 void apply_application_look(QApplication& app)
 {
     QApplication::setApplicationName(APP_NAME);
@@ -28,6 +42,8 @@ void apply_application_look(QApplication& app)
     QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
     app.setStyleSheet(DARK_QSS);
     const QString icon_path = resource_path(ICON_NAME);
-    if (QFile::exists(icon_path))
+    if (QFile::exists(icon_path)) {
         QApplication::setWindowIcon(QIcon(icon_path));
+        app.setProperty(ICON_FILE_PROPERTY, icon_path);
+    }
 }

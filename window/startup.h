@@ -9,6 +9,11 @@
 QString resource_path(const QString& rel_path);
 
 class QApplication;
+class QIcon;
+
+// The icon in the file at `path`. Decoding every size an .ico holds takes milliseconds, so
+// when the application icon already came from that file, this shares it instead.
+QIcon icon_from_file(const QString& path);
 
 // Gives the application its name, the Fusion style, the font, the dark style sheet and, when
 // the icon file is found, its icon.

@@ -1,0 +1,67 @@
+// The program's icon: every size of the .ico reads back as drawn, and the window shares the
+// application's copy instead of decoding the file again.
+#include "app_info.h"
+#include "main_window.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAppIcon : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void every_size_reads_back_as_drawn();
+    void window_shares_the_application_icon();
+    void another_file_is_read_afresh();
+};
+
+void TestAppIcon::every_size_reads_back_as_drawn()
+{
+    QImageReader reader(QStringLiteral(CORVANE_SOURCE_DIR "/resources/corvane.ico"));
+    QList<int> sizes;
+    QImage entry;
+    while (reader.read(&entry)) {
+        QCOMPARE(entry.width(), entry.height());
+        sizes.append(entry.width());
+        // The rendered PNG of the same size is the reference: rows upright, colours in
+        // order, transparency kept. The reader premultiplies alpha, so both are compared
+        // premultiplied.
+        const QString png =
+            QStringLiteral(CORVANE_SOURCE_DIR "/resources/png/corvane-%1.png").arg(entry.width());
+        constexpr auto format = QImage::Format_ARGB32_Premultiplied;
+        const QImage drawn = QImage(png).convertToFormat(format);
+        QVERIFY2(!drawn.isNull(), qPrintable(png));
+        QVERIFY2(entry.convertToFormat(format) == drawn, qPrintable(png));
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    QCOMPARE(sizes, QList<int>({16, 24, 32, 48, 64, 128, 256}));
+}
+
+void TestAppIcon::window_shares_the_application_icon()
+{
+    apply_application_look(*qApp);
+    const QIcon app_icon = QApplication::windowIcon();
+    QVERIFY(!app_icon.isNull());
+    QCOMPARE(app_icon.availableSizes().size(), 7);
+
+    MainWindow w;
+    QCOMPARE(w.windowIcon().cacheKey(), app_icon.cacheKey());
+}
+
+void TestAppIcon::another_file_is_read_afresh()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(ICON_NAME);
+    QVERIFY(QFile::copy(resource_path(ICON_NAME), copy));
+    const QIcon icon = icon_from_file(copy);
+    QVERIFY(icon.cacheKey() != QApplication::windowIcon().cacheKey());
+    QCOMPARE(icon.availableSizes(), QApplication::windowIcon().availableSizes());
+}
+
+QTEST_MAIN(TestAppIcon)
+#include "test_app_icon.moc"
