@@ -96,8 +96,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     log->setReadOnly(true);
     log->setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
     root->addWidget(log, 1);
-    scroller->setWidget(central);
-    setCentralWidget(scroller);
 
     btn_start->setEnabled(false);
     btn_stop->setEnabled(false);
@@ -114,7 +112,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     ui_timer->start();
     refresh_top_pills();
 
+    // Sized before the scroll area takes the content, so that the first layout of the
+    // window is already its final one (a chart laid out twice costs start-up time).
     fit_to_content(central);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
 }
 
 MainWindow::~MainWindow()
