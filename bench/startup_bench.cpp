@@ -1,11 +1,13 @@
 // Time from process start to the main window first shown, for the program's window and for a
-// bare QMainWindow program, started alternately.
+// bare QMainWindow program, started in pairs.
 #include "loopback.h"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 extern char** environ;
@@ -49,15 +51,56 @@ int main(int, char* argv[])
 {
     std::string probe = argv[0];
     probe = probe.substr(0, probe.rfind('/') + 1) + "startup_probe";
-    std::vector<double> app, bare;
-    time_to_shown(probe, "app");
-    time_to_shown(probe, "bare");
-    for (int i = 0; i < 21; ++i) {
-        app.push_back(time_to_shown(probe, "app"));
-        bare.push_back(time_to_shown(probe, "bare"));
+
+    // The cores of a shared machine can differ widely in speed (one of them may be busy with
+    // the host's interrupts), and which core a new process lands on changes from run to run.
+    // So each round starts both programs back to back on the same core, the rounds take the
+    // cores in turn, and the figure is the median of the rounds' own ratios.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            cores.push_back(cpu);
+
+    const auto pin_to = [&](int cpu) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    };
+
+    constexpr int rounds_per_core = 15;
+    std::map<int, std::vector<double>> app_on, bare_on;
+    std::vector<double> ratios;
+    for (int cpu : cores) { // once on every core, unmeasured: file caches warm
+        pin_to(cpu);
+        time_to_shown(probe, "app");
+        time_to_shown(probe, "bare");
     }
-    std::printf("program median %.1f ms, bare QMainWindow median %.1f ms\n", median(app),
-                median(bare));
-    figure("startup_ratio", median(app) / median(bare));
+    for (int round = 0; round < rounds_per_core * static_cast<int>(cores.size()); ++round) {
+        const int cpu = cores[static_cast<std::size_t>(round) % cores.size()];
+        pin_to(cpu);
+        // Which program goes first alternates too, so neither always finds the caches warm.
+        double app = 0;
+        double bare = 0;
+        if (round % 2 == 0) {
+            app = time_to_shown(probe, "app");
+            bare = time_to_shown(probe, "bare");
+        } else {
+            bare = time_to_shown(probe, "bare");
+            app = time_to_shown(probe, "app");
+        }
+        app_on[cpu].push_back(app);
+        bare_on[cpu].push_back(bare);
+        ratios.push_back(app / bare);
+    }
+    sched_setaffinity(0, sizeof allowed, &allowed);
+
+    for (int cpu : cores)
+        std::printf("core %d: program median %.1f ms, bare QMainWindow median %.1f ms\n", cpu,
+                    median(app_on[cpu]), median(bare_on[cpu]));
+    figure("startup_ratio", median(ratios));
     return 0;
 }
