@@ -1,8 +1,8 @@
 // Time from process start to the main window first shown, for the program's window and for a
 // bare QMainWindow program, started in pairs.
+#include "cores.h"
 #include "loopback.h"
 
-#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -52,36 +52,20 @@ int main(int, char* argv[])
     std::string probe = argv[0];
     probe = probe.substr(0, probe.rfind('/') + 1) + "startup_probe";
 
-    // The cores of a shared machine can differ widely in speed (one of them may be busy with
-    // the host's interrupts), and which core a new process lands on changes from run to run.
-    // So each round starts both programs back to back on the same core, the rounds take the
-    // cores in turn, and the figure is the median of the rounds' own ratios.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    sched_getaffinity(0, sizeof allowed, &allowed);
-    std::vector<int> cores;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed))
-            cores.push_back(cpu);
-
-    const auto pin_to = [&](int cpu) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        sched_setaffinity(0, sizeof one, &one);
-    };
-
+    // Each round starts both programs back to back on one core; the figure is the median of
+    // the rounds' own ratios.
+    const CoreRounds rounds;
     constexpr int rounds_per_core = 15;
     std::map<int, std::vector<double>> app_on, bare_on;
     std::vector<double> ratios;
-    for (int cpu : cores) { // once on every core, unmeasured: file caches warm
-        pin_to(cpu);
+    const int core_count = static_cast<int>(rounds.cores().size());
+    for (int round = 0; round < core_count; ++round) { // unmeasured: file caches warm
+        rounds.pin_for(round);
         time_to_shown(probe, "app");
         time_to_shown(probe, "bare");
     }
-    for (int round = 0; round < rounds_per_core * static_cast<int>(cores.size()); ++round) {
-        const int cpu = cores[static_cast<std::size_t>(round) % cores.size()];
-        pin_to(cpu);
+    for (int round = 0; round < rounds_per_core * core_count; ++round) {
+        const int cpu = rounds.pin_for(round);
         // Which program goes first alternates too, so neither always finds the caches warm.
         double app = 0;
         double bare = 0;
@@ -96,9 +80,7 @@ int main(int, char* argv[])
         bare_on[cpu].push_back(bare);
         ratios.push_back(app / bare);
     }
-    sched_setaffinity(0, sizeof allowed, &allowed);
-
-    for (int cpu : cores)
+    for (int cpu : rounds.cores())
         std::printf("core %d: program median %.1f ms, bare QMainWindow median %.1f ms\n", cpu,
                     median(app_on[cpu]), median(bare_on[cpu]));
     figure("startup_ratio", median(ratios));

@@ -1,5 +1,6 @@
 // One monitor cycle over 1,000 listening loopback targets against the sum of reference
-// connects to the same 1,000, measured in alternating rounds.
+// connects to the same 1,000, measured in rounds that run both on one core.
+#include "cores.h"
 #include "loopback.h"
 #include "monitor_worker.h"
 
@@ -65,10 +66,17 @@ int main()
     }
     one_worker_cycle(targets); // warm up
     reference_cycle(addresses);
-    std::vector<double> cycles, references;
-    for (int round = 0; round < 7; ++round) {
-        cycles.push_back(one_worker_cycle(targets));
-        references.push_back(reference_cycle(addresses));
+    // The listeners' threads stay free to run anywhere, like a peer on the network; the
+    // worker's thread inherits the round's core from the thread that starts it.
+    std::vector<double> cycles, references, ratios;
+    {
+        const CoreRounds rounds;
+        for (int round = 0; round < 10 * static_cast<int>(rounds.cores().size()); ++round) {
+            rounds.pin_for(round);
+            cycles.push_back(one_worker_cycle(targets));
+            references.push_back(reference_cycle(addresses));
+            ratios.push_back(cycles.back() / references.back());
+        }
     }
     std::printf("worker cycle median %.2f ms, reference sum median %.2f ms\n", median(cycles),
                 median(references));
@@ -77,6 +85,6 @@ int main()
             std::printf("a target failed: %s\n", t->last_reason().c_str());
             return 1;
         }
-    figure("cycle_ratio_1000", median(cycles) / median(references));
+    figure("cycle_ratio_1000", median(ratios));
     return 0;
 }
