@@ -1,6 +1,7 @@
 // The window's costs as the run grows: a row update after a million probes, a log line once
 // the log holds 100,000, the memory each kept line takes, and how late the GUI thread gets
 // while 1,000 targets are monitored.
+#include "cores.h"
 #include "loopback.h"
 #include "main_window.h"
 #include "startup.h"
@@ -45,24 +46,30 @@ void log_figures()
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
-    std::vector<double> empty_cost;
-    for (int round = 0; round < 5; ++round) {
-        MainWindow fresh;
-        fresh.show();
-        QCoreApplication::processEvents();
-        empty_cost.push_back(append_cost_us(fresh, 500, 0));
-    }
     const double before = resident_bytes();
     for (int i = 0; i < 100000; ++i)
         w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
     QCoreApplication::processEvents();
     const double after = resident_bytes();
-    std::vector<double> full_cost;
-    for (int round = 0; round < 5; ++round)
-        full_cost.push_back(append_cost_us(w, 500, 100000 + round * 500));
+
+    // Each round times 500 lines into a fresh log and 500 more into the full one, both on the
+    // round's core.
+    std::vector<double> empty_cost, full_cost, ratios;
+    {
+        const CoreRounds rounds;
+        for (int round = 0; round < 4 * static_cast<int>(rounds.cores().size()); ++round) {
+            rounds.pin_for(round);
+            MainWindow fresh;
+            fresh.show();
+            QCoreApplication::processEvents();
+            empty_cost.push_back(append_cost_us(fresh, 500, 0));
+            full_cost.push_back(append_cost_us(w, 500, 100000 + round * 500));
+            ratios.push_back(full_cost.back() / empty_cost.back());
+        }
+    }
     std::printf("append_log: %.2f us/line when empty, %.2f us/line at 100,000 lines\n",
                 median(empty_cost), median(full_cost));
-    figure("log_append_growth", median(full_cost) / median(empty_cost));
+    figure("log_append_growth", median(ratios));
     figure("log_bytes_per_line", (after - before) / 100000.0);
 }
 
