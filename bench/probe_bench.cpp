@@ -4,8 +4,40 @@
 #include "probe.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 using namespace bench;
+
+namespace {
+
+// The connect time nping reports against the same listener, for information: the median over
+// single-attempt runs, each run's "Avg rtt" being that one attempt. Negative when nping is
+// not installed or prints nothing usable.
+double nping_median_ms(int port)
+{
+    if (std::system("command -v nping >/dev/null 2>&1") != 0)
+        return -1;
+    std::vector<double> rtts;
+    const std::string command = "nping --tcp-connect -c 1 -p " + std::to_string(port) +
+                                " 127.0.0.1 2>/dev/null";
+    for (int run = 0; run < 21; ++run) {
+        FILE* out = popen(command.c_str(), "r");
+        if (!out)
+            return -1;
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) {
+            const std::string text = line;
+            const auto at = text.find("Avg rtt: ");
+            if (at != std::string::npos)
+                rtts.push_back(std::atof(text.c_str() + at + 9));
+        }
+        pclose(out);
+    }
+    return rtts.empty() ? -1 : median(rtts);
+}
+
+} // namespace
 
 int main()
 {
@@ -32,6 +64,11 @@ int main()
         std::printf("probe median %.4f ms, reference median %.4f ms\n", median(probe_ms),
                     median(reference_ms));
         figure("probe_overhead_ratio", median(probe_ms) / median(reference_ms));
+        const double nping = nping_median_ms(port);
+        if (nping >= 0)
+            std::printf("nping --tcp-connect median %.4f ms (for information)\n", nping);
+        else
+            std::printf("nping not installed (Debian package nmap): no comparison\n");
     }
     {
         DroppingListener dropping;
