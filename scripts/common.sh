@@ -4,7 +4,7 @@
 corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 corvane_packages=(cmake ninja-build g++ pkg-config iproute2
-                  qt6-base-dev qt6-charts-dev libgl-dev
+                  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
                   libgtest-dev libgmock-dev libbenchmark-dev
                   desktop-file-utils)
 
