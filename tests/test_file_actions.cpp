@@ -162,7 +162,7 @@ void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     write_file(path, "\xEF\xBB\xBF"
-                     "first.line:1\r\n" // the mark spoils the first host
+                     "first.line:1\r\n" // behind a byte-order mark
                      "   # note\r"
                      " c.d : 9 \n" // already listed
                      "a.b:80 # web\n"
@@ -181,9 +181,10 @@ void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
 
     w.import_targets();
 
-    QCOMPARE(listed(w), (QStringList{"c.d:9", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
-    QCOMPARE(w.table->rowCount(), 5);
-    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 4 targets from list.txt")));
+    QCOMPARE(listed(w),
+             (QStringList{"c.d:9", "first.line:1", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
+    QCOMPARE(w.table->rowCount(), 6);
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 5 targets from list.txt")));
     QCOMPARE(w.table->currentRow(), 0);
     QVERIFY(boxes.seen.isEmpty());
 }
