@@ -11,6 +11,14 @@
 #include <QTableWidget>
 #include <QTimer>
 
+namespace {
+
+// Results are drawn a few times a second, in batches, rather than each on its own: a batch
+// of rows and log lines costs one layout and one paint, and a line's own share is small.
+constexpr std::chrono::milliseconds batch_period(50);
+
+} // namespace
+
 void MainWindow::connect_monitoring()
 {
     // Queued even for a worker that happens to emit on the GUI thread: results are always
@@ -24,42 +32,46 @@ void MainWindow::connect_monitoring()
 void MainWindow::receive_log(const QString& line)
 {
     results.push_back({-1, line});
-    schedule_drain();
+    schedule_drain(batch_period);
 }
 
 void MainWindow::receive_update(int row)
 {
     results.push_back({row, QString()});
-    schedule_drain();
+    schedule_drain(batch_period);
 }
 
-void MainWindow::schedule_drain()
+void MainWindow::schedule_drain(std::chrono::milliseconds delay)
 {
     if (drain_scheduled)
         return;
     drain_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(delay, this, [this] {
         drain_scheduled = false;
         // About half a frame of drawing at a time; timers, input and painting run in between.
         drain_results(std::chrono::milliseconds(8));
         if (!results.empty())
-            schedule_drain();
+            schedule_drain(std::chrono::milliseconds(0));
     });
 }
 
 void MainWindow::drain_results(std::chrono::steady_clock::duration budget)
 {
+    // Log lines are collected and drawn together at the end of the slice: one edit and one
+    // layout of the pane for all of them.
     const auto start = std::chrono::steady_clock::now();
+    QStringList lines;
     while (!results.empty()) {
         Result next = std::move(results.front());
         results.pop_front();
         if (next.line.isNull())
             on_row_updated(next.row);
         else
-            write_log_line(next.line);
-        if (std::chrono::steady_clock::now() - start >= budget)
+            lines.append(std::move(next.line));
+        if (std::chrono::steady_clock::now() - start + lines.size() * log_line_cost >= budget)
             break;
     }
+    draw_log_lines(lines);
 }
 
 void MainWindow::start_monitor()
