@@ -51,11 +51,16 @@ void log_figures()
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
+    // Memory per kept line, over a log filled to its bound; then on to 100,000 lines, so that
+    // the rounds below add lines to a log that has long been dropping its oldest.
     const double before = resident_bytes();
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < MainWindow::LOG_LINES_KEPT; ++i)
         w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
     QCoreApplication::processEvents();
     const double after = resident_bytes();
+    for (int i = MainWindow::LOG_LINES_KEPT; i < 100000; ++i)
+        w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
+    QCoreApplication::processEvents();
 
     // Each round times 500 lines into a fresh log and 500 more into the full one, both on the
     // round's core.
@@ -72,10 +77,10 @@ void log_figures()
             ratios.push_back(full_cost.back() / empty_cost.back());
         }
     }
-    std::printf("append_log: %.2f us/line when empty, %.2f us/line at 100,000 lines\n",
+    std::printf("append_log: %.2f us/line when empty, %.2f us/line after 100,000 lines\n",
                 median(empty_cost), median(full_cost));
     figure("log_append_growth", median(ratios));
-    figure("log_bytes_per_line", (after - before) / 100000.0);
+    figure("log_bytes_per_line", (after - before) / MainWindow::LOG_LINES_KEPT);
 }
 
 // What a burst of results costs the GUI thread: 1,000 lines and row updates handled back to
