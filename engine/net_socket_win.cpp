@@ -1,6 +1,7 @@
 #include "net_system.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -140,7 +141,8 @@ int attempt_error(SOCKET s, bool in_exception_set)
         int info_length = static_cast<int>(sizeof info);
         if (::getsockopt(s, IPPROTO_TCP, TCP_ICMP_ERROR_INFO, reinterpret_cast<char*>(&info),
                          &info_length) == 0 &&
-            info_length == static_cast<int>(sizeof info) && is_port_unreachable(info))
+            info_length > static_cast<int>(offsetof(IcmpErrorInfo, code)) &&
+            is_port_unreachable(info))
             return WSAECONNREFUSED;
     }
     return error;
