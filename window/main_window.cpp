@@ -1,9 +1,11 @@
 #include "main_window.h"
 
 #include "app_info.h"
+#include "chart_plot.h"
 #include "monitor_worker.h"
 #include "signals.h"
 #include "startup.h"
+#include "table_columns.h"
 
 #include <QChartView>
 #include <QFile>
@@ -222,12 +224,8 @@ void MainWindow::fit_to_content(QWidget* content)
 
 void MainWindow::build_table(QWidget* parent)
 {
-    table = new QTableWidget(0, 10, parent);
-    table->setHorizontalHeaderLabels({QStringLiteral("Target"), QStringLiteral("Status"),
-                                      QStringLiteral("Reason"), QStringLiteral("Last(ms)"),
-                                      QStringLiteral("Min"), QStringLiteral("Avg"),
-                                      QStringLiteral("Max"), QStringLiteral("OK"),
-                                      QStringLiteral("FAIL"), QStringLiteral("Success%")});
+    table = new QTableWidget(0, column_count, parent);
+    table->setHorizontalHeaderLabels(column_headers());
     table->verticalHeader()->setVisible(false);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -241,7 +239,7 @@ QFrame* MainWindow::build_chart_card(QWidget* parent)
     auto* card = make_card(QStringLiteral("Card"), parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
-    chart_title = new QLabel(QStringLiteral("Latency chart (select a target)"), card);
+    chart_title = new QLabel(chart_title_for(nullptr), card);
     chart_title->setObjectName(QStringLiteral("Sub"));
     column->addWidget(chart_title);
     column->addWidget(build_chart(card), 1);
