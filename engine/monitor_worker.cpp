@@ -2,6 +2,7 @@
 
 #include "log_time.h"
 #include "probe.h"
+#include "wait_limit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,10 +18,8 @@ constexpr Clock::duration wait_step = std::chrono::milliseconds(50);
 
 QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
 {
-    const QString stamp = time.toString(QStringLiteral("HH:mm:ss"));
-    // One multi-argument arg() so that nothing in the host is read as a placeholder.
-    const QString where =
-        QStringLiteral("%1:%2").arg(QString::fromStdString(host), QString::number(port));
+    const QString stamp = log_stamp(time);
+    const QString where = QString::fromStdString(host_port(host, port));
     if (result.ok && result.ms)
         return QStringLiteral("[%1] OK    %2  %3ms")
             .arg(stamp, where, QString::number(*result.ms, 'f', 2));
@@ -68,10 +67,7 @@ MonitorWorker::MonitorWorker(TargetList targets, std::shared_ptr<SignalsLink> si
 {
     state_->targets = std::move(targets);
     state_->signals = std::move(signals);
-    // Capped like the probe's limit, so that the arithmetic on the cycle's end cannot overflow.
-    constexpr double longest_s = 24.0 * 3600.0;
-    state_->interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(interval_s > 0.0 ? std::min(interval_s, longest_s) : 0.0));
+    state_->interval = capped_wait(interval_s);
     state_->timeout_s = timeout_s;
 }
 

@@ -3,10 +3,21 @@
 
 corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-corvane_packages=(cmake ninja-build g++ pkg-config iproute2
-                  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-                  libgtest-dev libgmock-dev libbenchmark-dev
+# Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12, and
+# nothing else. Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
+# pull in. iproute2: the suite's private network namespace; desktop-file-utils: the install
+# test validates the menu entry.
+corvane_packages=(cmake ninja-build g++ iproute2
+                  qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+                  libgtest-dev
                   desktop-file-utils)
+
+# What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.
+corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
+
+# What tests/windows/run adds: the mingw-w64 cross compiler, Wine to run what it builds,
+# GoogleTest's sources to build for Windows, and ip for the checks' network namespace.
+corvane_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest iproute2)
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {
@@ -37,8 +48,10 @@ corvane_install_missing() {
 }
 
 # corvane_build <build dir> <cmake args...>: configure once, then build incrementally.
+# Under CI, any compiler warning fails the build.
 corvane_build() {
   local dir=$1; shift
+  [ "${CI:-}" = true ] && set -- "$@" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$corvane_root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
   fi

@@ -5,6 +5,7 @@
 #include "file_dialogs.h"
 #include "main_window.h"
 #include "support/private_mounts.h"
+#include "support/window_test.h"
 #include "target_file.h"
 
 #include <QDir>
@@ -72,11 +73,6 @@ void write_file(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QString last_log_line(const MainWindow& w)
-{
-    return w.log->document()->lastBlock().text();
-}
-
 int log_lines(const MainWindow& w)
 {
     return w.log->document()->blockCount();
@@ -87,14 +83,6 @@ QStringList listed(const MainWindow& w)
     QStringList out;
     for (const auto& t : w.target_list())
         out << QStringLiteral("%1:%2").arg(QString::fromStdString(t->host)).arg(t->port);
-    return out;
-}
-
-QStringList column0(const MainWindow& w)
-{
-    QStringList out;
-    for (int r = 0; r < w.table->rowCount(); ++r)
-        out << w.table->item(r, 0)->text();
     return out;
 }
 
@@ -184,8 +172,8 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     QCOMPARE(open.asked[0].caption, QStringLiteral("Import targets"));
     QCOMPARE(open.asked[0].filter, QStringLiteral("Text files (*.txt)"));
     QCOMPARE(listed(restored), (QStringList{"a.b:80", "192.0.2.7:443"}));
-    QCOMPARE(column0(restored), (QStringList{"a.b:80", "192.0.2.7:443 (192.0.2.7)"}));
-    QCOMPARE(restored.table->item(1, 9)->text(), QStringLiteral("\u2014"));
+    QCOMPARE(first_column(restored), (QStringList{"a.b:80", "192.0.2.7:443 (192.0.2.7)"}));
+    QCOMPARE(cell_text(restored, 1, Column::success_pct), QStringLiteral("\u2014"));
     QVERIFY(last_log_line(restored).endsWith(
         QStringLiteral("] INFO  Imported 2 targets from my list.txt")));
     QCOMPARE(restored.table->currentRow(), 0);

@@ -1,9 +1,12 @@
 #include "main_window.h"
 
 #include "app_info.h"
+#include "chart_plot.h"
+#include "colours.h"
 #include "monitor_worker.h"
 #include "signals.h"
 #include "startup.h"
+#include "table_columns.h"
 
 #include <QChartView>
 #include <QFile>
@@ -174,10 +177,9 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     // The application style sheet's rules for the named buttons outrank its rule for
     // disabled buttons, so a disabled Start or Remove would look pressable. A sheet of
     // their own restores the disabled look (a button's own sheet always wins).
-    btn_start->setStyleSheet(
-        QStringLiteral("QPushButton:disabled { background:#0a1020; border:0px; color:#52657b; }"));
-    btn_remove->setStyleSheet(QStringLiteral(
-        "QPushButton:disabled { background:#0a1020; border:1px solid #121b2d; color:#52657b; }"));
+    const QString disabled = QStringLiteral("QPushButton:disabled { %1 }");
+    btn_start->setStyleSheet(disabled.arg(colour::disabled_button_look("0px")));
+    btn_remove->setStyleSheet(disabled.arg(colour::disabled_button_look()));
 
     row->addWidget(new QLabel(QStringLiteral("Host:"), card));
     row->addWidget(in_host, 1);
@@ -222,12 +224,8 @@ void MainWindow::fit_to_content(QWidget* content)
 
 void MainWindow::build_table(QWidget* parent)
 {
-    table = new QTableWidget(0, 10, parent);
-    table->setHorizontalHeaderLabels({QStringLiteral("Target"), QStringLiteral("Status"),
-                                      QStringLiteral("Reason"), QStringLiteral("Last(ms)"),
-                                      QStringLiteral("Min"), QStringLiteral("Avg"),
-                                      QStringLiteral("Max"), QStringLiteral("OK"),
-                                      QStringLiteral("FAIL"), QStringLiteral("Success%")});
+    table = new QTableWidget(0, column_count, parent);
+    table->setHorizontalHeaderLabels(column_headers());
     table->verticalHeader()->setVisible(false);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -241,7 +239,7 @@ QFrame* MainWindow::build_chart_card(QWidget* parent)
     auto* card = make_card(QStringLiteral("Card"), parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
-    chart_title = new QLabel(QStringLiteral("Latency chart (select a target)"), card);
+    chart_title = new QLabel(chart_title_for(nullptr), card);
     chart_title->setObjectName(QStringLiteral("Sub"));
     column->addWidget(chart_title);
     column->addWidget(build_chart(card), 1);

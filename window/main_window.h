@@ -56,7 +56,8 @@ public:
     // Monitoring.
     void start_monitor();
     void stop_monitor();
-    void on_row_updated(int row);
+    // Redraws a row from its record, and the chart when the row is the current one.
+    void draw_row(int row);
 
     // Latency chart.
     void refresh_chart_from_selection();
@@ -117,19 +118,19 @@ private:
 
     // Results announced by workers are drawn in arrival order, in slices of bounded time, so
     // that a burst from a long target list never holds the GUI thread for long.
-    void receive_log(const QString& line);
-    void receive_update(int row);
+    void queue_log_line(const QString& line);
+    void queue_row_update(int row);
     void schedule_drain(std::chrono::milliseconds delay);
     void drain_results(std::chrono::steady_clock::duration budget);
     // Appends lines to the log pane as one edit, laid out and scrolled once.
     void draw_log_lines(const QStringList& lines);
     // What drawing one log line took, lately: a slice leaves room for the lines it collects.
     std::chrono::steady_clock::duration log_line_cost = std::chrono::microseconds(20);
-    struct Result {
+    struct Announcement {
         int row;      // a row update when `line` is null
         QString line; // else a log line
     };
-    std::deque<Result> results;
+    std::deque<Announcement> announcements;
     bool drain_scheduled = false;
 
     TargetList targets;

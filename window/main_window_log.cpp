@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "colours.h"
+#include "formatting.h"
 #include "pill.h"
 
 #include <QLabel>
@@ -95,7 +96,7 @@ void MainWindow::refresh_top_pills()
     const QString muted = QLatin1String(colour::pill_muted);
     if (!worker || !started_at) {
         pill_state->setText(pill(QStringLiteral("IDLE"), bg, muted));
-        pill_uptime->setText(pill(QStringLiteral("Uptime: \u2014"), bg, muted));
+        pill_uptime->setText(pill(QStringLiteral("Uptime: %1").arg(no_value()), bg, muted));
         return;
     }
     const auto up = std::chrono::duration_cast<std::chrono::seconds>(

@@ -37,7 +37,7 @@ void apply_application_look(QApplication& app)
 {
     QApplication::setApplicationName(APP_NAME);
     // Lets a desktop match the window to its installed menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-tcp-monitor"));
+    QGuiApplication::setDesktopFileName(PROGRAM_NAME);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
     app.setStyleSheet(DARK_QSS);
