@@ -10,3 +10,5 @@ inline const QString ICON_NAME = QStringLiteral("corvane.ico");
 
 // The application-wide dark theme.
 extern const QString DARK_QSS;
+// What the main window adds to it, kept apart from the application's own sheet.
+extern const QString DARK_QSS_ADDITIONS;
