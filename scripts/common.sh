@@ -6,7 +6,8 @@ corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 corvane_packages=(cmake ninja-build g++ pkg-config iproute2
                   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
                   libgtest-dev libgmock-dev libbenchmark-dev
-                  desktop-file-utils)
+                  desktop-file-utils
+                  fonts-liberation2) # the window's face where Segoe UI is missing
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {
