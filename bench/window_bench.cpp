@@ -92,7 +92,7 @@ void burst_detail()
     start = Clock::now();
     for (int i = 0; i < 1000; ++i) {
         w.target_list()[static_cast<std::size_t>(i)]->record({true, 0.05, reason::ok});
-        w.on_row_updated(i);
+        w.draw_row(i);
     }
     const double rows_ms = ms_since(start);
     start = Clock::now();
@@ -121,13 +121,13 @@ void row_update_figure()
     std::vector<double> big, small;
     for (int round = 0; round < 2000; ++round) {
         auto start = Clock::now();
-        w.on_row_updated(0);
+        w.draw_row(0);
         big.push_back(ms_since(start));
         start = Clock::now();
-        w.on_row_updated(1);
+        w.draw_row(1);
         small.push_back(ms_since(start));
     }
-    std::printf("on_row_updated: %.2f us at 1,000,000 probes, %.2f us at 10\n", median(big) * 1000,
+    std::printf("draw_row: %.2f us at 1,000,000 probes, %.2f us at 10\n", median(big) * 1000,
                 median(small) * 1000);
     figure("row_update_growth", median(big) / median(small));
 }

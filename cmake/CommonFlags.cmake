@@ -12,6 +12,10 @@ endif()
 
 # Sanitizer builds: CORVANE_SANITIZE=address (address + undefined) or thread.
 set(CORVANE_SANITIZE "" CACHE STRING "address or thread")
+set_property(CACHE CORVANE_SANITIZE PROPERTY STRINGS "" address thread)
+if(NOT CORVANE_SANITIZE MATCHES "^(address|thread)?$")
+  message(FATAL_ERROR "CORVANE_SANITIZE is '${CORVANE_SANITIZE}'; it takes address, thread or nothing")
+endif()
 if(CORVANE_SANITIZE STREQUAL "address")
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 elseif(CORVANE_SANITIZE STREQUAL "thread")

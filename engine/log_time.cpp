@@ -22,3 +22,8 @@ QTime local_time_of_day()
     }
     return cached;
 }
+
+QString log_stamp(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}

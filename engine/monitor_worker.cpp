@@ -17,10 +17,8 @@ constexpr Clock::duration wait_step = std::chrono::milliseconds(50);
 
 QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
 {
-    const QString stamp = time.toString(QStringLiteral("HH:mm:ss"));
-    // One multi-argument arg() so that nothing in the host is read as a placeholder.
-    const QString where =
-        QStringLiteral("%1:%2").arg(QString::fromStdString(host), QString::number(port));
+    const QString stamp = log_stamp(time);
+    const QString where = QString::fromStdString(host_port(host, port));
     if (result.ok && result.ms)
         return QStringLiteral("[%1] OK    %2  %3ms")
             .arg(stamp, where, QString::number(*result.ms, 'f', 2));

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+std::string host_port(const std::string& host, int port)
+{
+    return host + ':' + std::to_string(port);
+}
+
 TargetStats::TargetStats(std::string host_, int port_, std::optional<std::string> ip_)
     : host(std::move(host_)), port(port_), ip(std::move(ip_))
 {

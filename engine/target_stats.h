@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-// The em dash shown wherever a value does not exist yet.
-inline constexpr const char* kNoValue = "\xE2\x80\x94";
+// The em dash shown wherever a value does not exist yet (UTF-8).
+inline constexpr const char* NO_VALUE = "\xE2\x80\x94";
+
+// "host:port": how the table, the chart and the log name a target.
+std::string host_port(const std::string& host, int port);
 
 struct MinAvgMax {
     std::optional<double> min;
@@ -69,7 +72,7 @@ private:
     std::int64_t ok_ = 0;
     std::int64_t fail_ = 0;
     std::optional<double> last_ms_;
-    std::string last_reason_ = kNoValue;
+    std::string last_reason_ = NO_VALUE;
     std::vector<double> latencies_;
     std::deque<std::optional<double>> history_;
     // Kept as each success is recorded so a row update costs the same after a million

@@ -38,8 +38,10 @@ corvane_install_missing() {
 }
 
 # corvane_build <build dir> <cmake args...>: configure once, then build incrementally.
+# Under CI, any compiler warning fails the build.
 corvane_build() {
   local dir=$1; shift
+  [ "${CI:-}" = true ] && set -- "$@" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$corvane_root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
   fi

@@ -18,8 +18,7 @@ bool is_ascii_space(char c)
 }
 
 // The white-space characters beyond ASCII, UTF-8 encoded. A line typed or pasted in an
-// editor may carry a no-break or ideographic space at either end. The byte-order mark is
-// not white space, so a mark in front of a first-line target makes that host invalid.
+// editor may carry a no-break or ideographic space at either end.
 constexpr std::array<std::string_view, 19> UNICODE_SPACES = {
     "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
     "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
@@ -104,6 +103,10 @@ std::optional<HostPort> parse_line(std::string_view raw)
 
 std::vector<HostPort> read_target_file(std::string_view bytes, const std::vector<HostPort>& listed)
 {
+    // Editors on Windows often open a UTF-8 file with a byte-order mark; it belongs to no line.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(byte_order_mark))
+        bytes.remove_prefix(byte_order_mark.size());
     const std::string text = drop_invalid_utf8(bytes);
     std::set<std::pair<std::string, int>> seen;
     for (const HostPort& target : listed)

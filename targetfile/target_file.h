@@ -22,12 +22,12 @@ inline constexpr std::string_view PLATFORM_LINE_END = "\r\n";
 inline constexpr std::string_view PLATFORM_LINE_END = "\n";
 #endif
 
-// The targets a file's bytes hold, in file order. Bytes that are not valid UTF-8 are
-// dropped; lines end at LF, CR LF or CR; blank lines, "#" comments and lines that are not
-// "host:port" with a valid host and a decimal port are skipped without a word. A line that
-// repeats a target already in `listed` or accepted from an earlier line is skipped too.
-// The port is not range-checked: a digit string too large for an int becomes INT_MAX, so
-// it stays out of range and its probes fail.
+// The targets a file's bytes hold, in file order. A UTF-8 byte-order mark at the very start
+// is skipped; elsewhere, bytes that are not valid UTF-8 are dropped; lines end at LF, CR LF or CR;
+// blank lines, "#" comments and lines that are not "host:port" with a valid host and a decimal port
+// are skipped without a word. A line that repeats a target already in `listed` or accepted from an
+// earlier line is skipped too. The port is not range-checked: a digit string too large for an int
+// becomes INT_MAX, so it stays out of range and its probes fail.
 std::vector<HostPort> read_target_file(std::string_view bytes, const std::vector<HostPort>& listed);
 
 // The bytes of a file holding `targets`: the header, then one "host:port" line per target,

@@ -4,6 +4,8 @@
 #include "box_watcher.h"
 #include "file_dialogs.h"
 #include "main_window.h"
+#include "support/private_mounts.h"
+#include "support/window_test.h"
 #include "target_file.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,7 +23,9 @@
 #include <QTextEdit>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #endif
 
@@ -68,11 +73,6 @@ void write_file(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QString last_log_line(const MainWindow& w)
-{
-    return w.log->document()->lastBlock().text();
-}
-
 int log_lines(const MainWindow& w)
 {
     return w.log->document()->blockCount();
@@ -86,12 +86,22 @@ QStringList listed(const MainWindow& w)
     return out;
 }
 
-QStringList column0(const MainWindow& w)
+// The box a failed file action shows: a warning naming the file and the system's reason.
+void expect_failure_box(const BoxWatcher& boxes, const QString& title, const QString& path,
+                        const QString& reason)
 {
-    QStringList out;
-    for (int r = 0; r < w.table->rowCount(); ++r)
-        out << w.table->item(r, 0)->text();
-    return out;
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.seen[0].title, title);
+    QCOMPARE(boxes.seen[0].buttons, 1);
+    QVERIFY2(boxes.seen[0].text.contains(QDir::toNativeSeparators(path)),
+             qPrintable(boxes.seen[0].text));
+    QVERIFY2(boxes.seen[0].text.contains(reason), qPrintable(boxes.seen[0].text));
+}
+
+QString system_reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 const QByteArray header = QByteArray(TARGET_FILE_HEADER.data(), TARGET_FILE_HEADER.size());
@@ -106,13 +116,27 @@ private Q_SLOTS:
     void import_skips_bad_lines_and_duplicates_in_file_and_list();
     void import_of_nothing_acceptable_logs_zero_and_applies_the_rules();
     void cancelled_dialogs_do_nothing();
-    void unreadable_file_changes_nothing_data();
-    void unreadable_file_changes_nothing();
-    void export_to_an_uncreatable_path_logs_nothing();
+    void initTestCase();
+    void unreadable_file_is_said_and_changes_nothing_data();
+    void unreadable_file_is_said_and_changes_nothing();
+    void unwritable_export_is_said_and_changes_nothing_data();
+    void unwritable_export_is_said_and_changes_nothing();
     void export_failing_while_writing_leaves_the_earlier_file();
     void import_while_running_is_refused();
     void system_dialogs_ask_with_caption_name_and_filter();
+
+private:
+    QString no_private_mounts; // why not, when the test could not have mounts of its own
 };
+
+void TestFileActions::initTestCase()
+{
+#ifdef Q_OS_LINUX
+    no_private_mounts = QString::fromStdString(enter_private_mounts());
+#else
+    no_private_mounts = QStringLiteral("needs Linux mount namespaces");
+#endif
+}
 
 void TestFileActions::export_then_import_gives_the_same_targets_in_order()
 {
@@ -148,8 +172,8 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     QCOMPARE(open.asked[0].caption, QStringLiteral("Import targets"));
     QCOMPARE(open.asked[0].filter, QStringLiteral("Text files (*.txt)"));
     QCOMPARE(listed(restored), (QStringList{"a.b:80", "192.0.2.7:443"}));
-    QCOMPARE(column0(restored), (QStringList{"a.b:80", "192.0.2.7:443 (192.0.2.7)"}));
-    QCOMPARE(restored.table->item(1, 9)->text(), QStringLiteral("\u2014"));
+    QCOMPARE(first_column(restored), (QStringList{"a.b:80", "192.0.2.7:443 (192.0.2.7)"}));
+    QCOMPARE(cell_text(restored, 1, Column::success_pct), QStringLiteral("\u2014"));
     QVERIFY(last_log_line(restored).endsWith(
         QStringLiteral("] INFO  Imported 2 targets from my list.txt")));
     QCOMPARE(restored.table->currentRow(), 0);
@@ -162,7 +186,7 @@ void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     write_file(path, "\xEF\xBB\xBF"
-                     "first.line:1\r\n" // the mark spoils the first host
+                     "first.line:1\r\n" // behind a byte-order mark
                      "   # note\r"
                      " c.d : 9 \n" // already listed
                      "a.b:80 # web\n"
@@ -181,9 +205,10 @@ void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
 
     w.import_targets();
 
-    QCOMPARE(listed(w), (QStringList{"c.d:9", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
-    QCOMPARE(w.table->rowCount(), 5);
-    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 4 targets from list.txt")));
+    QCOMPARE(listed(w),
+             (QStringList{"c.d:9", "first.line:1", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
+    QCOMPARE(w.table->rowCount(), 6);
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 5 targets from list.txt")));
     QCOMPARE(w.table->currentRow(), 0);
     QVERIFY(boxes.seen.isEmpty());
 }
@@ -228,21 +253,29 @@ void TestFileActions::cancelled_dialogs_do_nothing()
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
-void TestFileActions::unreadable_file_changes_nothing_data()
+void TestFileActions::unreadable_file_is_said_and_changes_nothing_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("missing") << "missing.txt";
-    QTest::newRow("a folder") << "folder.txt";
+    QTest::addColumn<QString>("path"); // relative to a fresh folder, or absolute
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.txt" << system_reason(ENOENT);
+    QTest::newRow("a folder") << "folder.txt"
+                              << "";
+#ifdef Q_OS_LINUX
+    // Opens, then fails on the first read.
+    QTest::newRow("read fails") << "/proc/self/mem" << system_reason(EIO);
+#endif
 }
 
-void TestFileActions::unreadable_file_changes_nothing()
+void TestFileActions::unreadable_file_is_said_and_changes_nothing()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    path = QDir(dir.path()).filePath(path);
     BoxWatcher boxes;
     MainWindow w;
-    ScriptedDialogs open(dir.filePath(name));
+    ScriptedDialogs open(path);
     w.set_file_dialogs(&open);
     w.append_target("a.b", 80);
     const int lines = log_lines(w);
@@ -250,28 +283,82 @@ void TestFileActions::unreadable_file_changes_nothing()
     w.import_targets();
 
     QCOMPARE(open.asked.size(), 1);
+    expect_failure_box(boxes, QStringLiteral("No se pudo importar"), path, reason);
     QCOMPARE(log_lines(w), lines);
     QCOMPARE(listed(w), QStringList{"a.b:80"});
     QCOMPARE(w.table->rowCount(), 1);
-    QVERIFY(boxes.seen.isEmpty());
 }
 
-void TestFileActions::export_to_an_uncreatable_path_logs_nothing()
+void TestFileActions::unwritable_export_is_said_and_changes_nothing_data()
 {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing folder" << system_reason(ENOENT);
+    QTest::newRow("parent is a file") << "parent is a file" << system_reason(ENOTDIR);
+    // Root writes into any folder whatever its permissions; a read-only or full file system
+    // stops it too.
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "not writable";
+    QTest::newRow("full disk") << "full disk" << system_reason(ENOSPC);
+}
+
+void TestFileActions::unwritable_export_is_said_and_changes_nothing()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    QString path = QDir(folder).filePath(QStringLiteral("targets.txt"));
+    const QByteArray earlier = header + eol + "kept.example:1" + eol;
+
+    const bool mounted =
+        where == QLatin1String("read-only folder") || where == QLatin1String("full disk");
+    if (mounted) {
+        if (!no_private_mounts.isEmpty())
+            QSKIP(qPrintable(no_private_mounts));
+        const std::string error = mount_small_tmpfs(folder.toStdString(), 64 * 1024);
+        QVERIFY2(error.empty(), error.c_str());
+    }
+    const auto cleanup = qScopeGuard([&] {
+        if (mounted)
+            unmount(folder.toStdString());
+    });
+    if (where == QLatin1String("missing folder")) {
+        path = dir.filePath(QStringLiteral("no such folder/targets.txt"));
+    } else if (where == QLatin1String("parent is a file")) {
+        write_file(dir.filePath(QStringLiteral("plain")), "x");
+        path = dir.filePath(QStringLiteral("plain/targets.txt"));
+    } else {
+        write_file(path, earlier);
+        const std::string error = where == QLatin1String("full disk")
+                                      ? fill_up(folder.toStdString())
+                                      : remount_read_only(folder.toStdString());
+        QVERIFY2(error.empty(), error.c_str());
+    }
+    const QStringList files_before =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+
     BoxWatcher boxes;
     MainWindow w;
-    ScriptedDialogs save(dir.filePath(QStringLiteral("no such folder/targets.txt")));
+    ScriptedDialogs save(path);
     w.set_file_dialogs(&save);
-    w.append_target("a.b", 80);
+    // Enough targets that the file cannot fit into what is left of a full disk.
+    for (int port = 1; port <= 2000; ++port)
+        w.append_target("192.0.2." + std::to_string(port % 250), port);
     const int lines = log_lines(w);
 
     w.export_targets();
 
     QCOMPARE(save.asked.size(), 1);
+    expect_failure_box(boxes, QStringLiteral("No se pudo exportar"), path, reason);
     QCOMPARE(log_lines(w), lines);
-    QVERIFY(QDir(dir.path()).isEmpty());
-    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(w.target_list().size(), std::size_t{2000});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             files_before);
+    if (mounted)
+        QCOMPARE(read_all(path), earlier);
 }
 
 void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
@@ -281,6 +368,7 @@ void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
     const QString path = dir.filePath(QStringLiteral("targets.txt"));
     const QByteArray earlier = header + eol + "kept.example:1" + eol;
     write_file(path, earlier);
+    BoxWatcher boxes;
     MainWindow w;
     ScriptedDialogs save(path);
     w.set_file_dialogs(&save);
@@ -302,11 +390,13 @@ void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
     QCOMPARE(read_all(path), earlier);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"targets.txt"});
     QCOMPARE(log_lines(w), lines);
+    expect_failure_box(boxes, QStringLiteral("No se pudo exportar"), path, system_reason(EFBIG));
 
     // With room again, the same export replaces the file whole.
     w.export_targets();
     QVERIFY(read_all(path).endsWith("192.0.2.40:40" + eol));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Exported targets to targets.txt")));
+    QCOMPARE(boxes.seen.size(), 1);
 #else
     QSKIP("needs a file-size limit");
 #endif

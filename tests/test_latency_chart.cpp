@@ -1,20 +1,26 @@
 // The latency chart of the selected target: its points and its vertical scale.
+#include "chart_plot.h"
 #include "main_window.h"
+#include "support/window_test.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
-#include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
-constexpr double failed = std::numeric_limits<double>::quiet_NaN();
+using Runs = QList<QList<QPointF>>;
+
+std::vector<std::optional<double>> history_of(const QList<double>& probes)
+{
+    std::vector<std::optional<double>> out;
+    for (const double ms : probes)
+        out.push_back(std::isnan(ms) ? std::nullopt : std::optional<double>(ms));
+    return out;
+}
 
 } // namespace
 
@@ -22,8 +28,10 @@ class TestLatencyChart : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initial_chart();
-    void history_to_points_and_scale_data();
-    void history_to_points_and_scale();
+    void plot_of_a_history_data();
+    void plot_of_a_history();
+    void titles();
+    void selected_target_is_drawn_from_its_record();
     void no_current_row_empties_the_chart();
     void redrawn_when_the_current_row_gets_a_result();
 };
@@ -47,60 +55,82 @@ void TestLatencyChart::initial_chart()
     QVERIFY(w.series->points().isEmpty());
 }
 
-void TestLatencyChart::history_to_points_and_scale_data()
+void TestLatencyChart::plot_of_a_history_data()
 {
-    QTest::addColumn<QList<double>>("probes"); // oldest first; NaN for a failed probe
-    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QList<double>>("probes"); // oldest first; failed_probe for a failure
+    QTest::addColumn<Runs>("runs");
     QTest::addColumn<double>("top");
 
-    QTest::newRow("no probes") << QList<double>{} << QList<QPointF>{} << 280.0;
-    QTest::newRow("only failures") << QList<double>{failed, failed} << QList<QPointF>{} << 280.0;
+    QTest::newRow("no probes") << QList<double>{} << Runs{} << 280.0;
+    QTest::newRow("only failures") << QList<double>{failed_probe, failed_probe} << Runs{} << 280.0;
     QTest::newRow("small latencies meet the floor")
-        << QList<double>{10.0, 20.0} << QList<QPointF>{{0, 10.0}, {1, 20.0}} << 50.0;
-    QTest::newRow("headroom over the slowest")
-        << QList<double>{100.0, failed, 250.0} << QList<QPointF>{{0, 100.0}, {2, 250.0}} << 350.0;
+        << QList<double>{10.0, 20.0} << Runs{{{0, 10.0}, {1, 20.0}}} << 50.0;
+    QTest::newRow("a failure breaks the line")
+        << QList<double>{100.0, failed_probe, 250.0} << Runs{{{0, 100.0}}, {{2, 250.0}}} << 350.0;
+    QTest::newRow("failures at both ends and a run of them")
+        << QList<double>{failed_probe, 5.0, 6.0, failed_probe, failed_probe, 7.0, failed_probe}
+        << Runs{{{1, 5.0}, {2, 6.0}}, {{5, 7.0}}} << 50.0;
+    QTest::newRow("huge latency meets the ceiling")
+        << QList<double>{1500.0, 3.0} << Runs{{{0, 1500.0}, {1, 3.0}}} << 2000.0;
 
     // 120 probes, where only the newest 60 are drawn. The one huge latency is in the older
-    // half: not drawn, yet it still caps the scale at its ceiling.
+    // half: not drawn, yet it still lifts the scale to its ceiling. Every seventh probe fails,
+    // which shows as these positions among the newest 60.
     QList<double> long_run;
-    QList<QPointF> newest;
-    for (int i = 0; i < 120; ++i) {
-        const double ms = i == 10 ? 1500.0 : (i % 7 == 3 ? failed : 1.0 + i);
-        long_run << ms;
-        if (i >= 60 && !std::isnan(ms))
-            newest << QPointF(i - 60, ms);
+    for (int i = 0; i < 120; ++i)
+        long_run << (i == 10 ? 1500.0 : (i % 7 == 3 ? failed_probe : 1.0 + i));
+    Runs newest;
+    int start = 0;
+    for (const int gap : {6, 13, 20, 27, 34, 41, 48, 55, 60}) {
+        QList<QPointF> run;
+        for (int x = start; x < gap; ++x)
+            run.append({double(x), 1.0 + x + 60});
+        newest.append(run);
+        start = gap + 1;
     }
     QTest::newRow("120 probes with failures and an old slow one") << long_run << newest << 2000.0;
 
-    // Beyond 120 probes the oldest fall out of the kept history, and with them the slow one.
-    QList<double> longer = long_run;
-    QList<QPointF> newest_after;
-    for (int i = 0; i < 11; ++i)
-        longer << 5.0;
-    for (int i = 71; i < 131; ++i)
-        if (!std::isnan(longer[i]))
-            newest_after << QPointF(i - 71, longer[i]);
-    QTest::newRow("slow probe aged out") << longer << newest_after << 120.0 * 1.4;
+    // The record keeps 120 probes: once the slow one has aged out of it, the scale drops.
+    QTest::newRow("slow probe aged out") << long_run.mid(11) << newest << 120.0 * 1.4;
 }
 
-void TestLatencyChart::history_to_points_and_scale()
+void TestLatencyChart::plot_of_a_history()
 {
     QFETCH(QList<double>, probes);
-    QFETCH(QList<QPointF>, points);
+    QFETCH(Runs, runs);
     QFETCH(double, top);
 
+    const ChartPlot plot = chart_plot(history_of(probes));
+    QCOMPARE(plot.runs, runs);
+    QCOMPARE(plot.top, top);
+    QList<QPointF> all;
+    for (const auto& run : runs)
+        all += run;
+    QCOMPARE(plot.points(), all);
+}
+
+void TestLatencyChart::titles()
+{
+    const TargetStats target("a.b", 8080, std::string("192.0.2.7"));
+    QCOMPARE(chart_title_for(&target), QStringLiteral("Latency chart: a.b:8080"));
+    QCOMPARE(chart_title_for(nullptr), QStringLiteral("Latency chart (select a target)"));
+    QCOMPARE(MainWindow().chart_title->text(), chart_title_for(nullptr));
+}
+
+void TestLatencyChart::selected_target_is_drawn_from_its_record()
+{
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     w.append_target("127.0.0.1", 2);
-    for (double ms : probes)
-        w.target_list()[1]->record(std::isnan(ms) ? ProbeResult{false, std::nullopt, "TIMEOUT"}
-                                                  : ProbeResult{true, ms, "OK"});
+    TargetStats& target = *w.target_list()[1];
+    record_probes(target, {3000.0, failed_probe, 12.0, 14.0}, reason::timeout);
     w.table->selectRow(1); // the selection change redraws the chart
 
+    const ChartPlot plot = chart_plot(target.history());
     QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: 127.0.0.1:2"));
-    QCOMPARE(w.series->points(), points);
+    QCOMPARE(w.series->points(), plot.points());
     QCOMPARE(w.axis_y->min(), 0.0);
-    QCOMPARE(w.axis_y->max(), top);
+    QCOMPARE(w.axis_y->max(), plot.top);
     QCOMPARE(w.axis_x->min(), 0.0);
     QCOMPARE(w.axis_x->max(), 60.0);
 }
@@ -109,7 +139,7 @@ void TestLatencyChart::no_current_row_empties_the_chart()
 {
     MainWindow w;
     w.append_target("127.0.0.1", 1);
-    w.target_list()[0]->record({true, 900.0, "OK"});
+    w.target_list()[0]->record({true, 900.0, reason::ok});
     w.table->selectRow(0);
     QCOMPARE(w.series->points().size(), 1);
 
@@ -128,12 +158,12 @@ void TestLatencyChart::redrawn_when_the_current_row_gets_a_result()
     w.table->selectRow(0);
 
     // A result for another row leaves the chart alone.
-    w.target_list()[1]->record({true, 7.0, "OK"});
-    w.on_row_updated(1);
+    w.target_list()[1]->record({true, 7.0, reason::ok});
+    w.draw_row(1);
     QVERIFY(w.series->points().isEmpty());
 
-    w.target_list()[0]->record({true, 3.0, "OK"});
-    w.on_row_updated(0);
+    w.target_list()[0]->record({true, 3.0, reason::ok});
+    w.draw_row(0);
     QCOMPARE(w.series->points(), (QList<QPointF>{{0, 3.0}}));
 }
 

@@ -1,56 +1,51 @@
 // Starting and stopping the monitor and drawing each announced result into its row.
 #include "main_window.h"
+#include "row_view.h"
 #include "signals.h"
+#include "support/loopback.h"
+#include "support/window_test.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QTableWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
-constexpr double failed = std::numeric_limits<double>::quiet_NaN();
-
-QStringList row_cells(const MainWindow& w, int row)
+QStringList result_texts(const RowView& row)
 {
     QStringList out;
-    for (int c = 1; c < 10; ++c)
-        out << w.table->item(row, c)->text();
+    for (const Column column : result_columns)
+        out << row.text(column);
     return out;
 }
 
-QStringList log_lines(const MainWindow& w)
+QStringList result_cells(const MainWindow& w, int row)
 {
     QStringList out;
-    for (QTextBlock b = w.log->document()->begin(); b.isValid(); b = b.next())
-        out << b.text();
+    for (const Column column : result_columns)
+        out << cell_text(w, row, column);
     return out;
 }
 
-// Accepts every connection and closes it at once.
-class Listener : public QTcpServer {
+// A table cell that counts how often its text is set.
+class CountingItem : public QTableWidgetItem {
 public:
-    Listener()
+    explicit CountingItem(int& count) : count_(count) {}
+    void setData(int role, const QVariant& value) override
     {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = nextPendingConnection()) {
-                s->close();
-                s->deleteLater();
-            }
-        });
+        if (role == Qt::DisplayRole)
+            ++count_;
+        QTableWidgetItem::setData(role, value);
     }
+
+private:
+    int& count_;
 };
 
 } // namespace
@@ -58,30 +53,36 @@ public:
 class TestLiveTable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void row_drawing_data();
-    void row_drawing();
-    void row_drawing_under_comma_locale_data() { row_drawing_data(); }
-    void row_drawing_under_comma_locale();
+    void row_view_data();
+    void row_view();
+    void row_view_under_comma_locale_data() { row_view_data(); }
+    void row_view_under_comma_locale();
+    void drawing_copies_the_view_into_its_row_only();
     void updates_for_rows_past_the_end_are_ignored();
     void a_burst_of_results_is_drawn_in_order();
+    void a_row_announced_many_times_in_a_burst_is_drawn_once_per_slice();
     void long_history_row_matches_a_plain_computation();
     void start_without_targets_does_nothing();
     void start_while_running_keeps_the_one_run();
     void monitoring_loopback_targets_end_to_end();
 
 private:
-    void check_row_drawing();
+    void check_row_view();
 };
 
-void TestLiveTable::row_drawing_data()
+void TestLiveTable::row_view_data()
 {
-    QTest::addColumn<QList<double>>("probes"); // latencies in order; NaN for a refused probe
+    QTest::addColumn<QList<double>>("probes"); // latencies in order; failed_probe for REFUSED
     QTest::addColumn<QStringList>("cells");    // Status .. Success%
     QTest::addColumn<QColor>("status_colour");
 
     const QString none = QStringLiteral("\u2014");
+    QTest::newRow("no probe yet") << QList<double>{}
+                                  << QStringList{"OFFLINE", none, none, none, none,
+                                                 none,      "0",  "0",  "0.0"}
+                                  << QColor(Qt::red);
     QTest::newRow("first probe fails")
-        << QList<double>{failed}
+        << QList<double>{failed_probe}
         << QStringList{"OFFLINE", "REFUSED", none, none, none, none, "0", "1", "0.0"}
         << QColor(Qt::red);
     QTest::newRow("one success") << QList<double>{12.3}
@@ -89,69 +90,80 @@ void TestLiveTable::row_drawing_data()
                                                 "12.30",  "1", "0",     "100.0"}
                                  << QColor(Qt::green);
     QTest::newRow("three successes then a failure")
-        << QList<double>{10.0, 20.0, 30.0, failed}
+        << QList<double>{10.0, 20.0, 30.0, failed_probe}
         << QStringList{"OFFLINE", "REFUSED", none, "10.00", "20.00", "30.00", "3", "1", "75.0"}
         << QColor(Qt::red);
     QTest::newRow("back online, rounded")
-        << QList<double>{failed, 1.5, 2.25, 1234.5678}
+        << QList<double>{failed_probe, 1.5, 2.25, 1234.5678}
         << QStringList{"ONLINE", "", "1234.57", "1.50", "412.77", "1234.57", "3", "1", "75.0"}
         << QColor(Qt::green);
-    QTest::newRow("two of three") << QList<double>{failed, 0.004, 0.006}
+    QTest::newRow("two of three") << QList<double>{failed_probe, 0.004, 0.006}
                                   << QStringList{"ONLINE", "",  "0.01", "0.00", "0.01",
                                                  "0.01",   "2", "1",    "66.7"}
                                   << QColor(Qt::green);
 }
 
-void TestLiveTable::check_row_drawing()
+void TestLiveTable::check_row_view()
 {
     QFETCH(QList<double>, probes);
     QFETCH(QStringList, cells);
     QFETCH(QColor, status_colour);
 
+    TargetStats target("127.0.0.1", 1, std::nullopt);
+    record_probes(target, probes);
+    const RowView row = ::row_view(target.snapshot());
+
+    QCOMPARE(result_texts(row), cells);
+    QCOMPARE(row.status_colour, status_colour);
+    QCOMPARE(row.reason_colour, QColor(Qt::white));
+    QVERIFY(row.text(Column::target).isEmpty());
+}
+
+void TestLiveTable::row_view()
+{
+    check_row_view();
+}
+
+void TestLiveTable::row_view_under_comma_locale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    check_row_view();
+    QLocale::setDefault(before);
+}
+
+void TestLiveTable::drawing_copies_the_view_into_its_row_only()
+{
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     w.append_target("127.0.0.1", 2);
     TargetStats& target = *w.target_list()[1];
-    for (double ms : probes)
-        target.record(std::isnan(ms) ? ProbeResult{false, std::nullopt, "REFUSED"}
-                                     : ProbeResult{true, ms, "OK"});
-    w.on_row_updated(1);
+    record_probes(target, {7.0, failed_probe});
+    w.draw_row(1);
 
-    QCOMPARE(row_cells(w, 1), cells);
-    QCOMPARE(w.table->item(1, 1)->foreground().color(), status_colour);
-    QCOMPARE(w.table->item(1, 2)->foreground().color(), QColor(Qt::white));
-    QCOMPARE(w.table->item(1, 0)->text(), QStringLiteral("127.0.0.1:2 (127.0.0.1)"));
+    const RowView expected = ::row_view(target.snapshot());
+    QCOMPARE(result_cells(w, 1), result_texts(expected));
+    QCOMPARE(w.table->item(1, col(Column::status))->foreground().color(), expected.status_colour);
+    QCOMPARE(w.table->item(1, col(Column::reason))->foreground().color(), expected.reason_colour);
+    QCOMPARE(cell_text(w, 1, Column::target), QStringLiteral("127.0.0.1:2 (127.0.0.1)"));
     // The other row is left as it was.
-    QCOMPARE(w.table->item(0, 1)->text(), QStringLiteral("\u2014"));
-}
-
-void TestLiveTable::row_drawing()
-{
-    check_row_drawing();
-}
-
-void TestLiveTable::row_drawing_under_comma_locale()
-{
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    check_row_drawing();
-    QLocale::setDefault(before);
+    QCOMPARE(result_cells(w, 0), QStringList(column_count - 1, QStringLiteral("\u2014")));
 }
 
 void TestLiveTable::updates_for_rows_past_the_end_are_ignored()
 {
     MainWindow w;
     w.append_target("127.0.0.1", 1);
-    w.target_list()[0]->record({false, std::nullopt, "REFUSED"});
+    w.target_list()[0]->record({false, std::nullopt, reason::refused});
     // As a stopped worker's last announcement would arrive: queued, after the list shrank.
     Q_EMIT w.signals->updated(1);
     Q_EMIT w.signals->updated(-1);
     QCoreApplication::processEvents();
     QCOMPARE(w.table->rowCount(), 1);
-    QCOMPARE(w.table->item(0, 1)->text(), QStringLiteral("\u2014"));
+    QCOMPARE(cell_text(w, 0, Column::status), QStringLiteral("\u2014"));
 
     Q_EMIT w.signals->updated(0);
-    QTRY_COMPARE(w.table->item(0, 1)->text(), QStringLiteral("OFFLINE"));
+    QTRY_COMPARE(cell_text(w, 0, Column::status), QStringLiteral("OFFLINE"));
 }
 
 // A long list's cycle delivers its results in a burst; they are drawn a slice at a time, yet
@@ -163,7 +175,7 @@ void TestLiveTable::a_burst_of_results_is_drawn_in_order()
     const TargetList& targets = w.target_list();
     const int burst = 3000;
     for (int i = 0; i < burst; ++i) {
-        targets[0]->record({false, std::nullopt, "REFUSED"});
+        targets[0]->record({false, std::nullopt, reason::refused});
         Q_EMIT w.signals->log(QStringLiteral("[00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
         Q_EMIT w.signals->updated(0);
     }
@@ -172,31 +184,51 @@ void TestLiveTable::a_burst_of_results_is_drawn_in_order()
     QCoreApplication::processEvents();
     w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
 
-    const QStringList lines = log_lines(w);
+    const QStringList lines = log_texts(w);
     QCOMPARE(lines.size(), 1 + burst + 1);
     for (int i = 0; i < burst; ++i)
         QCOMPARE(lines[1 + i], QStringLiteral("FAIL [00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
     QVERIFY(lines.last().endsWith(QStringLiteral("Monitoring stopped")));
-    QCOMPARE(w.table->item(0, 8)->text(), QString::number(burst));
+    QCOMPARE(cell_text(w, 0, Column::fail), QString::number(burst));
+}
+
+// Drawing a row reads its record, which already holds the latest result; drawing it again
+// for each earlier announcement in the same slice would only repeat the work.
+void TestLiveTable::a_row_announced_many_times_in_a_burst_is_drawn_once_per_slice()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    w.append_target("127.0.0.1", 2);
+    int draws = 0;
+    w.table->setItem(0, col(Column::status), new CountingItem(draws));
+    const int burst = 1000;
+    for (int i = 0; i < burst; ++i) {
+        w.target_list()[0]->record({true, 1.0, reason::ok});
+        Q_EMIT w.signals->updated(0);
+        w.target_list()[1]->record({false, std::nullopt, reason::refused});
+        Q_EMIT w.signals->updated(1);
+    }
+    QTRY_COMPARE(cell_text(w, 1, Column::fail), QString::number(burst));
+    QCOMPARE(cell_text(w, 0, Column::ok), QString::number(burst));
+    // Announcements alone take a slice or two, never one draw each.
+    QVERIFY2(draws >= 1 && draws <= 4, qPrintable(QString::number(draws)));
 }
 
 // The row keeps running figures instead of walking every latency; what it shows must be what
 // a walk over the whole list gives.
 void TestLiveTable::long_history_row_matches_a_plain_computation()
 {
-    MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    TargetStats& t = *w.target_list()[0];
+    TargetStats t("127.0.0.1", 1, std::nullopt);
     double x = 0.37;
     for (int i = 0; i < 20000; ++i) {
         x = x * 3.9 * (1.0 - x); // a chaotic but repeatable sequence in (0, 1)
         if (i % 9 == 4)
-            t.record({false, std::nullopt, "TIMEOUT"});
+            t.record({false, std::nullopt, reason::timeout});
         else
-            t.record({true, 0.05 + x * 900.0, "OK"});
+            t.record({true, 0.05 + x * 900.0, reason::ok});
     }
-    t.record({true, 12.345, "OK"});
-    w.on_row_updated(0);
+    t.record({true, 12.345, reason::ok});
+    const RowView row = ::row_view(t.snapshot());
 
     const std::vector<double> all = t.latencies();
     double sum = 0.0;
@@ -205,15 +237,15 @@ void TestLiveTable::long_history_row_matches_a_plain_computation()
     const double lo = *std::min_element(all.begin(), all.end());
     const double hi = *std::max_element(all.begin(), all.end());
     const auto two = [](double v) { return QString::number(v, 'f', 2); };
-    QCOMPARE(w.table->item(0, 3)->text(), QStringLiteral("12.35"));
-    QCOMPARE(w.table->item(0, 4)->text(), two(lo));
-    QCOMPARE(w.table->item(0, 5)->text(), two(sum / static_cast<double>(all.size())));
-    QCOMPARE(w.table->item(0, 6)->text(), two(hi));
-    QCOMPARE(w.table->item(0, 7)->text(), QString::number(all.size()));
-    QCOMPARE(w.table->item(0, 8)->text(), QString::number(t.fail()));
+    QCOMPARE(row.text(Column::last_ms), QStringLiteral("12.35"));
+    QCOMPARE(row.text(Column::min), two(lo));
+    QCOMPARE(row.text(Column::avg), two(sum / static_cast<double>(all.size())));
+    QCOMPARE(row.text(Column::max), two(hi));
+    QCOMPARE(row.text(Column::ok), QString::number(all.size()));
+    QCOMPARE(row.text(Column::fail), QString::number(t.fail()));
     const double pct =
         100.0 * static_cast<double>(all.size()) / static_cast<double>(all.size() + t.fail());
-    QCOMPARE(w.table->item(0, 9)->text(), QString::number(pct, 'f', 1));
+    QCOMPARE(row.text(Column::success_pct), QString::number(pct, 'f', 1));
 }
 
 void TestLiveTable::start_without_targets_does_nothing()
@@ -221,85 +253,72 @@ void TestLiveTable::start_without_targets_does_nothing()
     MainWindow w;
     w.start_monitor();
     QVERIFY(!w.is_monitoring());
-    QCOMPARE(log_lines(w).size(), 1);
+    QCOMPARE(log_texts(w).size(), 1);
     w.stop_monitor(); // nothing to stop: nothing logged
-    QCOMPARE(log_lines(w).size(), 1);
+    QCOMPARE(log_texts(w).size(), 1);
 }
 
 void TestLiveTable::start_while_running_keeps_the_one_run()
 {
-    Listener listening;
-    QVERIFY(listening.listen(QHostAddress::LocalHost));
+    AcceptingListener listening;
+    QVERIFY(listening.isListening());
     MainWindow w;
-    w.append_target("127.0.0.1", listening.serverPort());
+    w.append_target("127.0.0.1", listening.port());
     w.start_monitor();
     // A second worker here would be orphaned: Stop could never reach it.
     w.start_monitor();
-    QCOMPARE(log_lines(w).filter(QStringLiteral("Monitoring started")).size(), 1);
+    QCOMPARE(log_texts(w).filter(QStringLiteral("Monitoring started")).size(), 1);
+    QTRY_VERIFY(cell_text(w, 0, Column::ok).toInt() >= 1);
     w.stop_monitor();
     QVERIFY(!w.is_monitoring());
 
-    // Once stopped, results stop: at most the probe in flight still lands.
-    QTest::qWait(1000);
-    const qint64 probes = w.target_list()[0]->ok() + w.target_list()[0]->fail();
-    QTest::qWait(1500);
-    QCOMPARE(w.target_list()[0]->ok() + w.target_list()[0]->fail(), probes);
+    // Once stopped, results stop: at most the probe in flight still lands. Two intervals
+    // would bring two more results from a worker that kept running.
+    QSignalSpy lines(w.log->document(), &QTextDocument::blockCountChanged);
+    QVERIFY(!QTest::qWaitFor([&] { return lines.count() > 1; }, 2500));
 }
 
 void TestLiveTable::monitoring_loopback_targets_end_to_end()
 {
-    Listener listening;
-    QVERIFY(listening.listen(QHostAddress::LocalHost));
-
-    QTcpServer gone;
-    QVERIFY(gone.listen(QHostAddress::LocalHost));
-    const quint16 refused_port = gone.serverPort();
-    gone.close();
-
-    // A listener that never accepts, with its one-place queue already taken: further
-    // connection attempts are dropped and time out.
-    QTcpServer full;
-    full.setListenBacklogSize(0);
-    QVERIFY(full.listen(QHostAddress::LocalHost));
-    full.pauseAccepting();
-    QTcpSocket queued;
-    queued.connectToHost(QHostAddress::LocalHost, full.serverPort());
-    QVERIFY(queued.waitForConnected(2000));
+    AcceptingListener listening;
+    QVERIFY(listening.isListening());
+    RefusingPort refusing;
+    DroppingListener dropping; // attempts there time out
 
     MainWindow w;
     w.in_interval->setValue(1);
     w.in_timeout->setValue(1);
-    const QString a = QStringLiteral("127.0.0.1:%1").arg(listening.serverPort());
-    const QString b = QStringLiteral("127.0.0.1:%1").arg(refused_port);
-    const QString c = QStringLiteral("127.0.0.1:%1").arg(full.serverPort());
-    w.append_target("127.0.0.1", listening.serverPort());
-    w.append_target("127.0.0.1", refused_port);
-    w.append_target("127.0.0.1", full.serverPort());
+    const QString a = QStringLiteral("127.0.0.1:%1").arg(listening.port());
+    const QString b = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
+    const QString c = QStringLiteral("127.0.0.1:%1").arg(dropping.port());
+    w.append_target("127.0.0.1", listening.port());
+    w.append_target("127.0.0.1", refusing.port());
+    w.append_target("127.0.0.1", dropping.port());
     w.update_controls_state();
 
     QTest::mouseClick(w.btn_start, Qt::LeftButton);
     QVERIFY(w.is_monitoring());
-    const int started = log_lines(w).size() - 1;
+    const int started = log_texts(w).size() - 1;
     QVERIFY(
-        log_lines(w)[started].endsWith(QStringLiteral("] INFO  Monitoring started (3 targets)")));
+        log_texts(w)[started].endsWith(QStringLiteral("] INFO  Monitoring started (3 targets)")));
 
     const auto probes = [&](int row) {
-        return w.table->item(row, 7)->text().toInt() + w.table->item(row, 8)->text().toInt();
+        return cell_text(w, row, Column::ok).toInt() + cell_text(w, row, Column::fail).toInt();
     };
     QTRY_VERIFY_WITH_TIMEOUT(probes(0) >= 2 && probes(1) >= 2 && probes(2) >= 2, 30000);
 
-    QCOMPARE(w.table->item(0, 1)->text(), QStringLiteral("ONLINE"));
-    QCOMPARE(w.table->item(0, 8)->text(), QStringLiteral("0"));
-    QCOMPARE(w.table->item(0, 9)->text(), QStringLiteral("100.0"));
-    QVERIFY(w.table->item(0, 3)->text().contains(
-        QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))));
-    QCOMPARE(row_cells(w, 1).mid(0, 2), (QStringList{"OFFLINE", "REFUSED"}));
-    QCOMPARE(w.table->item(1, 7)->text(), QStringLiteral("0"));
-    QCOMPARE(row_cells(w, 2).mid(0, 2), (QStringList{"OFFLINE", "TIMEOUT"}));
-    QCOMPARE(w.table->item(2, 9)->text(), QStringLiteral("0.0"));
+    QCOMPARE(cell_text(w, 0, Column::status), QStringLiteral("ONLINE"));
+    QCOMPARE(cell_text(w, 0, Column::fail), QStringLiteral("0"));
+    QCOMPARE(cell_text(w, 0, Column::success_pct), QStringLiteral("100.0"));
+    QVERIFY(cell_text(w, 0, Column::last_ms)
+                .contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))));
+    QCOMPARE(result_cells(w, 1).mid(0, 2), (QStringList{"OFFLINE", "REFUSED"}));
+    QCOMPARE(cell_text(w, 1, Column::ok), QStringLiteral("0"));
+    QCOMPARE(result_cells(w, 2).mid(0, 2), (QStringList{"OFFLINE", "TIMEOUT"}));
+    QCOMPARE(cell_text(w, 2, Column::success_pct), QStringLiteral("0.0"));
 
     // Result lines follow the start line, one per probe, in list order.
-    const QStringList lines = log_lines(w).mid(started + 1);
+    const QStringList lines = log_texts(w).mid(started + 1);
     QVERIFY(lines.size() >= 6);
     const QString stamp = QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\] ");
     const QStringList expected = {
@@ -315,17 +334,17 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
 
     QTest::mouseClick(w.btn_stop, Qt::LeftButton);
     QVERIFY(!w.is_monitoring());
-    QVERIFY(log_lines(w).last().endsWith(QStringLiteral("] INFO  Monitoring stopped")));
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Monitoring stopped")));
     QTRY_VERIFY(w.pill_state->text().contains(QStringLiteral("IDLE")));
 
     // A new run keeps counting where the last one stopped.
-    const int refused_before = w.table->item(1, 8)->text().toInt();
+    const int refused_before = cell_text(w, 1, Column::fail).toInt();
     QTest::mouseClick(w.btn_start, Qt::LeftButton);
-    QVERIFY(log_lines(w).last().endsWith(QStringLiteral("] INFO  Monitoring started (3 targets)")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.table->item(1, 8)->text().toInt() != refused_before, 30000);
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Monitoring started (3 targets)")));
+    QTRY_VERIFY_WITH_TIMEOUT(cell_text(w, 1, Column::fail).toInt() != refused_before, 30000);
     // At most one late result of the first run can come in beside the new one.
-    QVERIFY(w.table->item(1, 8)->text().toInt() >= refused_before + 1);
-    QVERIFY(w.table->item(1, 8)->text().toInt() <= refused_before + 2);
+    QVERIFY(cell_text(w, 1, Column::fail).toInt() >= refused_before + 1);
+    QVERIFY(cell_text(w, 1, Column::fail).toInt() <= refused_before + 2);
     w.stop_monitor();
 }
 

@@ -1,24 +1,38 @@
 // The window as it stands right after start-up.
 #include "app_info.h"
 #include "main_window.h"
+#include "support/window_test.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
+// Names a widget of the window in a table of cases.
+using ButtonField = QPushButton* MainWindow::*;
+using SpinBoxField = QSpinBox* MainWindow::*;
+Q_DECLARE_METATYPE(ButtonField)
+Q_DECLARE_METATYPE(SpinBoxField)
+Q_DECLARE_METATYPE(Column)
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void title_and_minimum_size();
-    void table_columns_and_settings();
+    void table_settings();
+    void table_columns_data();
+    void table_columns();
     void widget_texts_and_object_names();
+    void button_texts_and_object_names_data();
+    void button_texts_and_object_names();
+    void spin_box_ranges_data();
     void spin_box_ranges();
     void initial_button_states();
     void log_holds_only_the_greeting();
@@ -36,22 +50,46 @@ void TestMainWindow::title_and_minimum_size()
     QVERIFY(w.height() >= 740);
 }
 
-void TestMainWindow::table_columns_and_settings()
+void TestMainWindow::table_settings()
 {
     MainWindow w;
     QTableWidget* t = w.table;
     QCOMPARE(t->rowCount(), 0);
     QCOMPARE(t->columnCount(), 10);
-    const QStringList expected = {"Target", "Status", "Reason", "Last(ms)", "Min",
-                                  "Avg",    "Max",    "OK",     "FAIL",     "Success%"};
-    for (int c = 0; c < 10; ++c) {
-        QCOMPARE(t->horizontalHeaderItem(c)->text(), expected[c]);
-        QCOMPARE(t->horizontalHeader()->sectionResizeMode(c), QHeaderView::Stretch);
-    }
     QVERIFY(!t->verticalHeader()->isVisible());
     QCOMPARE(t->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(t->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestMainWindow::table_columns_data()
+{
+    QTest::addColumn<Column>("column");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("header");
+
+    QTest::newRow("target") << Column::target << 0 << "Target";
+    QTest::newRow("status") << Column::status << 1 << "Status";
+    QTest::newRow("reason") << Column::reason << 2 << "Reason";
+    QTest::newRow("last") << Column::last_ms << 3 << "Last(ms)";
+    QTest::newRow("min") << Column::min << 4 << "Min";
+    QTest::newRow("avg") << Column::avg << 5 << "Avg";
+    QTest::newRow("max") << Column::max << 6 << "Max";
+    QTest::newRow("ok") << Column::ok << 7 << "OK";
+    QTest::newRow("fail") << Column::fail << 8 << "FAIL";
+    QTest::newRow("success") << Column::success_pct << 9 << "Success%";
+}
+
+void TestMainWindow::table_columns()
+{
+    QFETCH(Column, column);
+    QFETCH(int, position);
+    QFETCH(QString, header);
+
+    MainWindow w;
+    QCOMPARE(col(column), position);
+    QCOMPARE(w.table->horizontalHeaderItem(position)->text(), header);
+    QCOMPARE(w.table->horizontalHeader()->sectionResizeMode(position), QHeaderView::Stretch);
 }
 
 void TestMainWindow::widget_texts_and_object_names()
@@ -72,15 +110,6 @@ void TestMainWindow::widget_texts_and_object_names()
         QCOMPARE(pill->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    const QList<QPair<QPushButton*, QPair<QString, QString>>> buttons = {
-        {w.btn_add, {"Add target", ""}},      {w.btn_remove, {"Remove", "Danger"}},
-        {w.btn_import, {"Import TXT", ""}},   {w.btn_export, {"Export TXT", ""}},
-        {w.btn_start, {"Start monitoring", "Primary"}}, {w.btn_stop, {"Stop", ""}}};
-    for (const auto& [button, text_and_name] : buttons) {
-        QCOMPARE(button->text(), text_and_name.first);
-        QCOMPARE(button->objectName(), text_and_name.second);
-    }
-
     QStringList cards;
     for (const QFrame* frame : w.findChildren<QFrame*>())
         if (frame->objectName().startsWith(QStringLiteral("Card")))
@@ -91,23 +120,65 @@ void TestMainWindow::widget_texts_and_object_names()
     QStringList labels;
     for (const QLabel* label : w.findChildren<QLabel*>())
         labels << label->text();
-    for (const char* text : {"Host:", "Port:", "Interval(s):", "Timeout(s):"})
-        QVERIFY2(labels.contains(QLatin1String(text)), text);
+    labels = labels.filter(QRegularExpression(QStringLiteral(":$")));
+    labels.sort();
+    QCOMPARE(labels, QStringList({"Host:", "Interval(s):", "Port:", "Timeout(s):"}));
+}
+
+void TestMainWindow::button_texts_and_object_names_data()
+{
+    QTest::addColumn<ButtonField>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("object_name");
+
+    QTest::newRow("add") << &MainWindow::btn_add << "Add target"
+                         << "";
+    QTest::newRow("remove") << &MainWindow::btn_remove << "Remove"
+                            << "Danger";
+    QTest::newRow("import") << &MainWindow::btn_import << "Import TXT"
+                            << "";
+    QTest::newRow("export") << &MainWindow::btn_export << "Export TXT"
+                            << "";
+    QTest::newRow("start") << &MainWindow::btn_start << "Start monitoring"
+                           << "Primary";
+    QTest::newRow("stop") << &MainWindow::btn_stop << "Stop"
+                          << "";
+}
+
+void TestMainWindow::button_texts_and_object_names()
+{
+    QFETCH(ButtonField, button);
+    QFETCH(QString, text);
+    QFETCH(QString, object_name);
+
+    MainWindow w;
+    QCOMPARE((w.*button)->text(), text);
+    QCOMPARE((w.*button)->objectName(), object_name);
+}
+
+void TestMainWindow::spin_box_ranges_data()
+{
+    QTest::addColumn<SpinBoxField>("box");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("port") << &MainWindow::in_port << 1 << 65535 << 80;
+    QTest::newRow("interval") << &MainWindow::in_interval << 1 << 60 << 1;
+    QTest::newRow("timeout") << &MainWindow::in_timeout << 1 << 10 << 1;
 }
 
 void TestMainWindow::spin_box_ranges()
 {
+    QFETCH(SpinBoxField, box);
+    QFETCH(int, min);
+    QFETCH(int, max);
+    QFETCH(int, value);
+
     MainWindow w;
-    struct Box {
-        QSpinBox* box;
-        int min, max, value;
-    };
-    for (const Box& b : {Box{w.in_port, 1, 65535, 80}, Box{w.in_interval, 1, 60, 1},
-                         Box{w.in_timeout, 1, 10, 1}}) {
-        QCOMPARE(b.box->minimum(), b.min);
-        QCOMPARE(b.box->maximum(), b.max);
-        QCOMPARE(b.box->value(), b.value);
-    }
+    QCOMPARE((w.*box)->minimum(), min);
+    QCOMPARE((w.*box)->maximum(), max);
+    QCOMPARE((w.*box)->value(), value);
 }
 
 void TestMainWindow::initial_button_states()
@@ -126,8 +197,8 @@ void TestMainWindow::log_holds_only_the_greeting()
     MainWindow w;
     QVERIFY(w.log->isReadOnly());
     QVERIFY(!w.log->isUndoRedoEnabled());
-    QCOMPARE(w.log->toPlainText(),
-             QStringLiteral("Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."));
+    QCOMPARE(log_texts(w),
+             QStringList{"Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."});
 }
 
 void TestMainWindow::idle_pills()

@@ -3,6 +3,7 @@
 // resolver reachable, so they come back without an address and nothing leaves the machine.
 #include "box_watcher.h"
 #include "main_window.h"
+#include "support/window_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -23,19 +23,6 @@ void add(MainWindow& w, const QString& host, int port)
     w.in_host->setText(host);
     w.in_port->setValue(port);
     QTest::mouseClick(w.btn_add, Qt::LeftButton);
-}
-
-QString last_log_line(const MainWindow& w)
-{
-    return w.log->document()->lastBlock().text();
-}
-
-QStringList column0(const MainWindow& w)
-{
-    QStringList out;
-    for (int r = 0; r < w.table->rowCount(); ++r)
-        out << w.table->item(r, 0)->text();
-    return out;
 }
 
 } // namespace
@@ -69,10 +56,10 @@ void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
     // The host field keeps what was typed.
     QCOMPARE(w.in_host->text(), QStringLiteral(" 127.0.0.1 "));
 
-    QCOMPARE(column0(w), (QStringList{"a.b:80", "127.0.0.1:8080 (127.0.0.1)"}));
-    for (int r = 0; r < 2; ++r)
-        for (int c = 1; c < 10; ++c)
-            QCOMPARE(w.table->item(r, c)->text(), QStringLiteral("\u2014"));
+    QCOMPARE(first_column(w), (QStringList{"a.b:80", "127.0.0.1:8080 (127.0.0.1)"}));
+    for (int row = 0; row < 2; ++row)
+        for (const Column column : result_columns)
+            QCOMPARE(cell_text(w, row, column), QStringLiteral("\u2014"));
 
     const QTextBlock added_a = w.log->document()->lastBlock().previous();
     QVERIFY2(
@@ -137,7 +124,7 @@ void TestTargetEditing::same_host_other_port_and_other_case_are_new_targets()
     add(w, QStringLiteral("a.b"), 81);
     add(w, QStringLiteral("A.b"), 80);
     QVERIFY(boxes.seen.isEmpty());
-    QCOMPARE(column0(w), (QStringList{"a.b:80", "a.b:81", "A.b:80"}));
+    QCOMPARE(first_column(w), (QStringList{"a.b:80", "a.b:81", "A.b:80"}));
 }
 
 void TestTargetEditing::first_add_selects_row_zero_and_later_adds_keep_it()
@@ -175,11 +162,11 @@ void TestTargetEditing::remove_with_no_current_row_does_nothing()
 
 void TestTargetEditing::remove_while_running_is_refused()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
+    AcceptingListener server;
+    QVERIFY(server.isListening());
     MainWindow w;
     BoxWatcher boxes;
-    add(w, QStringLiteral("127.0.0.1"), server.serverPort());
+    add(w, QStringLiteral("127.0.0.1"), server.port());
     w.start_monitor();
     QVERIFY(!w.btn_remove->isEnabled());
 
@@ -205,7 +192,7 @@ void TestTargetEditing::chart_follows_the_current_row_through_removals()
     w.table->selectRow(0);
 
     QTest::mouseClick(w.btn_remove, Qt::LeftButton);
-    QCOMPARE(column0(w), (QStringList{"c.d:80", "e.f:80"}));
+    QCOMPARE(first_column(w), (QStringList{"c.d:80", "e.f:80"}));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed a.b:80")));
     QCOMPARE(w.table->currentRow(), 0);
     QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: c.d:80"));
@@ -224,8 +211,8 @@ void TestTargetEditing::chart_follows_the_current_row_through_removals()
 
 void TestTargetEditing::control_rules_along_a_session()
 {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
+    AcceptingListener server;
+    QVERIFY(server.isListening());
     MainWindow w;
     BoxWatcher boxes;
 
@@ -240,7 +227,7 @@ void TestTargetEditing::control_rules_along_a_session()
         // Export enabled.
         {"fresh", [] {}, {false, false, true, true, true, true}},
         {"one target",
-         [&] { add(w, QStringLiteral("127.0.0.1"), server.serverPort()); },
+         [&] { add(w, QStringLiteral("127.0.0.1"), server.port()); },
          {true, false, true, true, true, true}},
         {"running",
          [&] { QTest::mouseClick(w.btn_start, Qt::LeftButton); },

@@ -63,7 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"mark_before_first_target",
                  "\xEF\xBB\xBF"
                  "a.b:80\nc.d:81\n",
+                 {{"a.b", 80}, {"c.d", 81}}},
+        LineCase{"mark_only_at_the_very_start",
+                 "\xEF\xBB\xBF\xEF\xBB\xBF"
+                 "a.b:80\nc.d:81\n\xEF\xBB\xBF"
+                 "e.f:82\n",
                  {{"c.d", 81}}},
+        LineCase{"mark_after_blank",
+                 " \xEF\xBB\xBF"
+                 "a.b:80\n",
+                 {}},
         LineCase{"mark_before_first_comment", "\xEF\xBB\xBF# list\na.b:80\n", {{"a.b", 80}}},
         LineCase{"invalid_utf8_in_comment", "# caf\xE9 \xFF\xFE\na.b:80\n", {{"a.b", 80}}},
         LineCase{"invalid_utf8_in_host", "a\xFF.b\x80:80\n", {{"a.b", 80}}},

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <QTime>
 
 #include "log_time.h"
+#include "target_stats.h"
 
 #include <optional>
+
+// The em dash that stands for a value that does not exist yet.
+inline QString no_value()
+{
+    return QString::fromUtf8(NO_VALUE);
+}
 
 // Numbers on screen always use a point as decimal separator, whatever the user's locale:
 // QString::number never consults the locale.
@@ -17,12 +23,17 @@ inline QString fmt_fixed(double value, int decimals)
 // A latency in milliseconds with two decimals, or the em dash when there is none.
 inline QString fmt_ms(std::optional<double> ms)
 {
-    return ms ? fmt_fixed(*ms, 2) : QStringLiteral("\u2014");
+    return ms ? fmt_fixed(*ms, 2) : no_value();
+}
+
+// "host:port" of a target.
+inline QString target_name(const TargetStats& target)
+{
+    return QString::fromStdString(host_port(target.host, target.port));
 }
 
 // "[HH:MM:SS] INFO  message", stamped with the local time of day.
 inline QString info_line(const QString& message)
 {
-    return QStringLiteral("[%1] INFO  %2")
-        .arg(local_time_of_day().toString(QStringLiteral("HH:mm:ss")), message);
+    return QStringLiteral("[%1] INFO  %2").arg(log_stamp(local_time_of_day()), message);
 }

@@ -1,12 +1,14 @@
 #include "main_window.h"
 
 #include "app_info.h"
+#include "chart_plot.h"
 #include "colours.h"
 #include "elided_label.h"
 #include "monitor_worker.h"
 #include "pill.h"
 #include "signals.h"
 #include "startup.h"
+#include "table_columns.h"
 
 #include <QChartView>
 #include <QEvent>
@@ -300,12 +302,8 @@ void MainWindow::shape_pills()
 
 void MainWindow::build_table(QWidget* parent)
 {
-    table = new QTableWidget(0, 10, parent);
-    table->setHorizontalHeaderLabels({QStringLiteral("Target"), QStringLiteral("Status"),
-                                      QStringLiteral("Reason"), QStringLiteral("Last(ms)"),
-                                      QStringLiteral("Min"), QStringLiteral("Avg"),
-                                      QStringLiteral("Max"), QStringLiteral("OK"),
-                                      QStringLiteral("FAIL"), QStringLiteral("Success%")});
+    table = new QTableWidget(0, column_count, parent);
+    table->setHorizontalHeaderLabels(column_headers());
     table->verticalHeader()->setVisible(false);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -321,7 +319,7 @@ QFrame* MainWindow::build_chart_card(QWidget* parent)
     auto* card = make_card(QStringLiteral("Card"), parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
-    chart_title = new MiddleElidedLabel(QStringLiteral("Latency chart (select a target)"), card);
+    chart_title = new MiddleElidedLabel(chart_title_for(nullptr), card);
     chart_title->setObjectName(QStringLiteral("Sub"));
     column->addWidget(chart_title);
     column->addWidget(build_chart(card), 1);

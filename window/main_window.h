@@ -48,7 +48,8 @@ public:
     // Monitoring.
     void start_monitor();
     void stop_monitor();
-    void on_row_updated(int row);
+    // Redraws a row from its record, and the chart when the row is the current one.
+    void draw_row(int row);
 
     // Latency chart.
     void refresh_chart_from_selection();
@@ -105,16 +106,16 @@ private:
 
     // Results announced by workers are drawn in arrival order, in slices of bounded time, so
     // that a burst from a long target list never holds the GUI thread for long.
-    void receive_log(const QString& line);
-    void receive_update(int row);
+    void queue_log_line(const QString& line);
+    void queue_row_update(int row);
     void schedule_drain();
     void drain_results(std::chrono::steady_clock::duration budget);
     void write_log_line(const QString& text);
-    struct Result {
+    struct Announcement {
         int row;      // a row update when `line` is null
         QString line; // else a log line
     };
-    std::deque<Result> results;
+    std::deque<Announcement> announcements;
     bool drain_scheduled = false;
 
     TargetList targets;

@@ -1,6 +1,8 @@
 // The latency chart of the selected target.
 #include "main_window.h"
 
+#include "chart_plot.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
@@ -9,15 +11,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include <algorithm>
-
 namespace {
-
-constexpr int shown_probes = 60;
-constexpr double default_top_ms = 200.0;
-constexpr double floor_top_ms = 50.0;
-constexpr double ceiling_top_ms = 2000.0;
-constexpr double headroom = 1.4;
 
 QValueAxis* make_axis(double top, int ticks, QObject* parent)
 {
@@ -41,8 +35,8 @@ QChartView* MainWindow::build_chart(QWidget* parent)
 
     series = new QLineSeries(chart);
     chart->addSeries(series);
-    axis_x = make_axis(shown_probes, 7, chart);
-    axis_y = make_axis(default_top_ms, 6, chart);
+    axis_x = make_axis(chart_span, 7, chart);
+    axis_y = make_axis(chart_default_top_ms, 6, chart);
     chart->addAxis(axis_x, Qt::AlignBottom);
     chart->addAxis(axis_y, Qt::AlignLeft);
     series->attachAxis(axis_x);
@@ -64,34 +58,13 @@ void MainWindow::refresh_chart_from_selection()
     const int row = table->currentRow();
     if (row < 0 || row >= static_cast<int>(targets.size())) {
         series->clear();
-        chart_title->setText(QStringLiteral("Latency chart (select a target)"));
+        chart_title->setText(chart_title_for(nullptr));
         return;
     }
     const TargetStats& target = *targets[static_cast<std::size_t>(row)];
-    const std::vector<std::optional<double>> history = target.history();
-    chart_title->setText(QStringLiteral("Latency chart: %1:%2")
-                             .arg(QString::fromStdString(target.host))
-                             .arg(target.port));
-
-    // The scale looks at every kept probe, not only the ones drawn, so it does not jump
-    // when a slow probe scrolls out of view.
-    std::optional<double> slowest;
-    for (const auto& entry : history)
-        if (entry && (!slowest || *entry > *slowest))
-            slowest = entry;
-    const double top = std::max(
-        floor_top_ms, std::min(ceiling_top_ms, slowest.value_or(default_top_ms) * headroom));
-
-    // Failed probes keep their place on the time line but get no point.
-    const std::size_t first =
-        history.size() > shown_probes ? history.size() - shown_probes : std::size_t{0};
-    QList<QPointF> points;
-    points.reserve(shown_probes);
-    for (std::size_t i = first; i < history.size(); ++i)
-        if (history[i])
-            points.append(QPointF(static_cast<double>(i - first), *history[i]));
-    series->replace(points);
-
-    axis_x->setRange(0, shown_probes);
-    axis_y->setRange(0, top);
+    const ChartPlot plot = chart_plot(target.history());
+    chart_title->setText(chart_title_for(&target));
+    series->replace(plot.points());
+    axis_x->setRange(0, chart_span);
+    axis_y->setRange(0, plot.top);
 }

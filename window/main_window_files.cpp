@@ -5,6 +5,7 @@
 #include "formatting.h"
 #include "target_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -28,6 +29,36 @@ std::vector<HostPort> host_ports(const TargetList& targets)
     return list;
 }
 
+// Writes all of `bytes`. A write cut short (the disk filled up, a size limit was reached) is
+// tried again for the rest, so that a failure ends on the call that reports the system's
+// reason.
+bool write_all(QFileDevice& file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Says which file could not be written or read, and the system's reason.
+void warn_export_failed(QWidget* parent, const QString& path, const QString& reason)
+{
+    QMessageBox::warning(parent, QStringLiteral("No se pudo exportar"),
+                         QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya existía, "
+                                        "quedó como estaba.")
+                             .arg(QDir::toNativeSeparators(path), reason));
+}
+
+void warn_import_failed(QWidget* parent, const QString& path, const QString& reason)
+{
+    QMessageBox::warning(
+        parent, QStringLiteral("No se pudo importar"),
+        QStringLiteral("No se pudo leer %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
 } // namespace
 
 void MainWindow::connect_file_actions()
@@ -47,17 +78,14 @@ void MainWindow::export_targets()
     // Written beside the target and renamed over it only once complete, so a failed or
     // interrupted export leaves an earlier file at that path as it was.
     const std::string bytes = write_target_file(host_ports(targets));
+    // Unbuffered, so that every write reaches the system and its failure is seen at once
+    // with its reason. Destroying an uncommitted QSaveFile discards what it wrote.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(file, bytes) ||
+        !file.commit()) {
+        warn_export_failed(this, path, file.errorString());
         return;
-    // The flush is checked on its own: commit() renames the file into place even when its
-    // own final flush fails (a full disk), which would leave a truncated file behind.
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.flush())
-        return; // destroying an uncommitted QSaveFile discards it
-    if (!file.commit())
-        return;
+    }
     append_log(info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName())));
 }
 
@@ -75,12 +103,16 @@ void MainWindow::import_targets()
         return;
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        warn_import_failed(this, path, file.errorString());
         return;
+    }
     const QByteArray bytes = file.readAll();
     // A read that fails part-way imports nothing rather than an arbitrary first part.
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        warn_import_failed(this, path, file.errorString());
         return;
+    }
 
     const std::vector<HostPort> accepted = read_target_file(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),

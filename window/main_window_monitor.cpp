@@ -1,9 +1,9 @@
 // Starting and stopping the monitor, and drawing each announced result into its row.
 #include "main_window.h"
 
-#include "colours.h"
 #include "formatting.h"
 #include "monitor_worker.h"
+#include "row_view.h"
 #include "signals.h"
 
 #include <QPushButton>
@@ -11,25 +11,27 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <vector>
+
 void MainWindow::connect_monitoring()
 {
     // Queued even for a worker that happens to emit on the GUI thread: results are always
     // drawn after the handler that started the run has returned, in the order sent.
-    connect(signals, &Signals::updated, this, &MainWindow::receive_update, Qt::QueuedConnection);
-    connect(signals, &Signals::log, this, &MainWindow::receive_log, Qt::QueuedConnection);
+    connect(signals, &Signals::updated, this, &MainWindow::queue_row_update, Qt::QueuedConnection);
+    connect(signals, &Signals::log, this, &MainWindow::queue_log_line, Qt::QueuedConnection);
     connect(btn_start, &QPushButton::clicked, this, &MainWindow::start_monitor);
     connect(btn_stop, &QPushButton::clicked, this, &MainWindow::stop_monitor);
 }
 
-void MainWindow::receive_log(const QString& line)
+void MainWindow::queue_log_line(const QString& line)
 {
-    results.push_back({-1, line});
+    announcements.push_back({-1, line});
     schedule_drain();
 }
 
-void MainWindow::receive_update(int row)
+void MainWindow::queue_row_update(int row)
 {
-    results.push_back({row, QString()});
+    announcements.push_back({row, QString()});
     schedule_drain();
 }
 
@@ -42,24 +44,33 @@ void MainWindow::schedule_drain()
         drain_scheduled = false;
         // About half a frame of drawing at a time; timers, input and painting run in between.
         drain_results(std::chrono::milliseconds(8));
-        if (!results.empty())
+        if (!announcements.empty())
             schedule_drain();
     });
 }
 
 void MainWindow::drain_results(std::chrono::steady_clock::duration budget)
 {
+    // A row announced several times in one slice is drawn once, at the end: it is drawn from
+    // its record, which already holds the latest of those results.
     const auto start = std::chrono::steady_clock::now();
-    while (!results.empty()) {
-        Result next = std::move(results.front());
-        results.pop_front();
-        if (next.line.isNull())
-            on_row_updated(next.row);
-        else
+    std::vector<int> rows;
+    std::vector<bool> row_pending(targets.size());
+    while (!announcements.empty()) {
+        Announcement next = std::move(announcements.front());
+        announcements.pop_front();
+        if (!next.line.isNull()) {
             write_log_line(next.line);
+        } else if (next.row >= 0 && next.row < static_cast<int>(row_pending.size()) &&
+                   !row_pending[static_cast<std::size_t>(next.row)]) {
+            row_pending[static_cast<std::size_t>(next.row)] = true;
+            rows.push_back(next.row);
+        }
         if (std::chrono::steady_clock::now() - start >= budget)
             break;
     }
+    for (const int row : rows)
+        draw_row(row);
 }
 
 void MainWindow::start_monitor()
@@ -88,36 +99,25 @@ void MainWindow::stop_monitor()
     update_controls_state();
 }
 
-void MainWindow::on_row_updated(int row)
+void MainWindow::draw_row(int row)
 {
     // Rows are addressed by position; a late update from a stopped worker may name a row
     // that no longer exists.
     if (row < 0 || row >= static_cast<int>(targets.size()))
         return;
-    const TargetStats::Snapshot s = targets[static_cast<std::size_t>(row)]->snapshot();
-    const bool online = s.last_reason == reason::ok;
-
-    const auto cell = [&](int column) {
-        QTableWidgetItem* item = table->item(row, column);
+    const RowView view = row_view(targets[static_cast<std::size_t>(row)]->snapshot());
+    for (const Column column : result_columns) {
+        QTableWidgetItem* item = table->item(row, col(column));
         if (item == nullptr) {
             item = new QTableWidgetItem;
-            table->setItem(row, column, item);
+            table->setItem(row, col(column), item);
         }
-        return item;
-    };
-    QTableWidgetItem* status = cell(1);
-    status->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
-    status->setForeground(online ? colour::status_online : colour::status_offline);
-    QTableWidgetItem* why = cell(2);
-    why->setText(online ? QString() : QString::fromStdString(s.last_reason));
-    why->setForeground(colour::status_reason);
-    cell(3)->setText(fmt_ms(s.last_ms));
-    cell(4)->setText(fmt_ms(s.min_avg_max.min));
-    cell(5)->setText(fmt_ms(s.min_avg_max.avg));
-    cell(6)->setText(fmt_ms(s.min_avg_max.max));
-    cell(7)->setText(QString::number(s.ok));
-    cell(8)->setText(QString::number(s.fail));
-    cell(9)->setText(fmt_fixed(s.success_pct, 1));
+        item->setText(view.text(column));
+        if (column == Column::status)
+            item->setForeground(view.status_colour);
+        else if (column == Column::reason)
+            item->setForeground(view.reason_colour);
+    }
 
     if (row == table->currentRow())
         refresh_chart_from_selection();

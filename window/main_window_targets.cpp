@@ -3,6 +3,8 @@
 
 #include "formatting.h"
 #include "host.h"
+#include "row_view.h"
+#include "table_columns.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,17 +13,6 @@
 #include <QTableWidget>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int column_count = 10;
-
-QString target_text(const TargetStats& target)
-{
-    return QStringLiteral("%1:%2").arg(QString::fromStdString(target.host)).arg(target.port);
-}
-
-} // namespace
 
 void MainWindow::connect_target_editing()
 {
@@ -32,24 +23,21 @@ void MainWindow::connect_target_editing()
 void MainWindow::append_target(const std::string& host, int port)
 {
     auto target = std::make_shared<TargetStats>(host, port, resolve_ip(host));
-    QString label = target_text(*target);
-    if (target->ip)
-        label += QStringLiteral(" (%1)").arg(QString::fromStdString(*target->ip));
+    const QString label = target_label(*target);
     targets.push_back(std::move(target));
 
     const int row = table->rowCount();
     table->insertRow(row);
     auto* name = new QTableWidgetItem(label);
     name->setToolTip(label); // the column is narrow; the tip shows the whole target
-    table->setItem(row, 0, name);
-    for (int column = 1; column < column_count; ++column)
-        table->setItem(row, column, new QTableWidgetItem(QStringLiteral("\u2014")));
+    table->setItem(row, col(Column::target), name);
+    for (const Column column : result_columns)
+        table->setItem(row, col(column), new QTableWidgetItem(no_value()));
 }
 
 void MainWindow::add_target()
 {
-    const QString host_text = in_host->text().trimmed();
-    const std::string host = host_text.toStdString();
+    const std::string host = in_host->text().trimmed().toStdString();
     const int port = in_port->value();
 
     if (!is_valid_host(host)) {
@@ -68,7 +56,7 @@ void MainWindow::add_target()
     }
 
     append_target(host, port);
-    append_log(info_line(QStringLiteral("Added %1:%2").arg(host_text).arg(port)));
+    append_log(info_line(QStringLiteral("Added %1").arg(target_name(*targets.back()))));
     update_controls_state();
     if (table->currentRow() < 0)
         table->selectRow(0);
@@ -88,7 +76,7 @@ void MainWindow::remove_selected()
     const auto removed = targets[static_cast<std::size_t>(row)];
     targets.erase(targets.begin() + row);
     table->removeRow(row);
-    append_log(info_line(QStringLiteral("Removed %1").arg(target_text(*removed))));
+    append_log(info_line(QStringLiteral("Removed %1").arg(target_name(*removed))));
     update_controls_state();
     refresh_chart_from_selection();
 }

@@ -1,0 +1,79 @@
+# A throw-away Debian 12 machine in a folder, for the checks that must start from a system
+# that has none of our packages: a minimal base made once with debootstrap and kept in a
+# cache outside the clone, copied afresh for every check, and entered through chroot in a
+# mount namespace of its own. Sourced after scripts/common.sh, not run. Needs root.
+#
+#   CORVANE_MACHINE_CACHE   where the base and the downloaded .debs are kept
+#                           (default /var/cache/corvane-tcp-monitor)
+#   CORVANE_DEBIAN_MIRROR   Debian mirror (default http://deb.debian.org/debian)
+
+corvane_machine_cache=${CORVANE_MACHINE_CACHE:-/var/cache/corvane-tcp-monitor}
+corvane_debian_mirror=${CORVANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+corvane_require_root() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "$(basename "$0") needs root: it creates a chroot and mounts inside it." >&2
+    exit 1
+  fi
+}
+
+# Prints the folder of the pristine base system, making it first when it is absent or was
+# left half-made. Several checks may ask at once: one makes it, the others wait.
+corvane_debian_base() {
+  local base="$corvane_machine_cache/bookworm-minbase"
+  mkdir -p "$corvane_machine_cache/apt-archives"
+  (
+    flock 9
+    [ -f "$base/.complete" ] && exit 0
+    corvane_install_missing debootstrap
+    echo "creating a minimal Debian 12 base system in $base (once)" >&2
+    rm -rf "$base" "$base.tmp"
+    debootstrap --variant=minbase bookworm "$base.tmp" "$corvane_debian_mirror" \
+      >"$corvane_machine_cache/debootstrap.log" 2>&1 ||
+      { tail -20 "$corvane_machine_cache/debootstrap.log" >&2; exit 1; }
+    # debootstrap leaves out /etc/hosts, which the Debian installer writes on every real
+    # machine; without it "localhost" resolves nowhere.
+    printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
+      >"$base.tmp/etc/hosts"
+    # The mirror may serve a dated snapshot whose Release files are past their validity.
+    printf 'Acquire::Check-Valid-Until "false";\n' >"$base.tmp/etc/apt/apt.conf.d/99corvane-check"
+    # A throw-away system: dpkg need not sync every file it unpacks.
+    echo force-unsafe-io >"$base.tmp/etc/dpkg/dpkg.cfg.d/99corvane-check"
+    mv "$base.tmp" "$base"
+    touch "$base/.complete"
+  ) 9>"$corvane_machine_cache/.lock" || exit 1
+  echo "$base"
+}
+
+# corvane_new_machine <folder>: a fresh copy of the base system, able to reach the mirror.
+corvane_new_machine() {
+  local machine=$1 base
+  base=$(corvane_debian_base) || exit 1
+  rm -rf "$machine"
+  mkdir -p "$(dirname "$machine")"
+  cp -a "$base" "$machine"
+  cp -L /etc/resolv.conf "$machine/etc/resolv.conf"
+}
+
+# corvane_in_machine <folder> <command...>: runs the command as root inside the machine. The
+# mounts live in a mount namespace of their own, so they vanish with it whatever happens.
+# Downloaded .debs are shared between machines through the cache.
+corvane_in_machine() {
+  local machine=$1; shift
+  unshare -m --propagation private bash -c '
+    set -e
+    m=$1; archives=$2; shift 2
+    mount -t proc proc "$m/proc"
+    mount -t tmpfs tmpfs "$m/dev"
+    for d in null zero full random urandom tty; do
+      touch "$m/dev/$d"; mount --bind "/dev/$d" "$m/dev/$d"
+    done
+    mkdir -p "$m/dev/shm" "$m/dev/pts"
+    mount -t tmpfs tmpfs "$m/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$m/dev/pts"
+    ln -s pts/ptmx "$m/dev/ptmx"
+    mount --bind "$archives" "$m/var/cache/apt/archives"
+    exec chroot "$m" env -i HOME=/root TERM=dumb LC_ALL=C.UTF-8 \
+      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+  ' bash "$machine" "$corvane_machine_cache/apt-archives" "$@"
+}

@@ -1,0 +1,54 @@
+#include "chart_plot.h"
+
+#include "formatting.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double floor_top_ms = 50.0;
+constexpr double ceiling_top_ms = 2000.0;
+constexpr double headroom = 1.4;
+
+} // namespace
+
+QList<QPointF> ChartPlot::points() const
+{
+    QList<QPointF> all;
+    for (const QList<QPointF>& run : runs)
+        all.append(run);
+    return all;
+}
+
+ChartPlot chart_plot(const std::vector<std::optional<double>>& history)
+{
+    ChartPlot plot;
+    std::optional<double> slowest;
+    for (const auto& entry : history)
+        if (entry && (!slowest || *entry > *slowest))
+            slowest = entry;
+    plot.top = std::max(
+        floor_top_ms, std::min(ceiling_top_ms, slowest.value_or(chart_default_top_ms) * headroom));
+
+    const std::size_t first =
+        history.size() > chart_span ? history.size() - chart_span : std::size_t{0};
+    bool in_run = false;
+    for (std::size_t i = first; i < history.size(); ++i) {
+        if (!history[i]) {
+            in_run = false;
+            continue;
+        }
+        if (!in_run)
+            plot.runs.append(QList<QPointF>());
+        in_run = true;
+        plot.runs.last().append(QPointF(static_cast<double>(i - first), *history[i]));
+    }
+    return plot;
+}
+
+QString chart_title_for(const TargetStats* target)
+{
+    if (target == nullptr)
+        return QStringLiteral("Latency chart (select a target)");
+    return QStringLiteral("Latency chart: %1").arg(target_name(*target));
+}

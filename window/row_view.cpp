@@ -1,0 +1,33 @@
+#include "row_view.h"
+
+#include "colours.h"
+#include "formatting.h"
+
+RowView row_view(const TargetStats::Snapshot& s)
+{
+    const bool online = s.last_reason == reason::ok;
+    RowView row;
+    const auto set = [&row](Column column, QString text) {
+        row.texts[col(column)] = std::move(text);
+    };
+    set(Column::status, online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
+    set(Column::reason, online ? QString() : QString::fromStdString(s.last_reason));
+    set(Column::last_ms, fmt_ms(s.last_ms));
+    set(Column::min, fmt_ms(s.min_avg_max.min));
+    set(Column::avg, fmt_ms(s.min_avg_max.avg));
+    set(Column::max, fmt_ms(s.min_avg_max.max));
+    set(Column::ok, QString::number(s.ok));
+    set(Column::fail, QString::number(s.fail));
+    set(Column::success_pct, fmt_fixed(s.success_pct, 1));
+    row.status_colour = online ? colour::status_online : colour::status_offline;
+    row.reason_colour = colour::status_reason;
+    return row;
+}
+
+QString target_label(const TargetStats& target)
+{
+    QString label = target_name(target);
+    if (target.ip)
+        label += QStringLiteral(" (%1)").arg(QString::fromStdString(*target.ip));
+    return label;
+}

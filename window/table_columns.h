@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+// The results table's columns, left to right.
+enum class Column {
+    target,
+    status,
+    reason,
+    last_ms,
+    min,
+    avg,
+    max,
+    ok,
+    fail,
+    success_pct,
+};
+
+inline constexpr int column_count = static_cast<int>(Column::success_pct) + 1;
+
+// The column's position in the table.
+constexpr int col(Column column)
+{
+    return static_cast<int>(column);
+}
+
+// Every column after Target: the ones a probe result fills in.
+inline constexpr Column result_columns[] = {Column::status, Column::reason, Column::last_ms,
+                                            Column::min,    Column::avg,    Column::max,
+                                            Column::ok,     Column::fail,   Column::success_pct};
+
+// Header texts, in column order.
+inline QStringList column_headers()
+{
+    return {QStringLiteral("Target"),   QStringLiteral("Status"), QStringLiteral("Reason"),
+            QStringLiteral("Last(ms)"), QStringLiteral("Min"),    QStringLiteral("Avg"),
+            QStringLiteral("Max"),      QStringLiteral("OK"),     QStringLiteral("FAIL"),
+            QStringLiteral("Success%")};
+}
