@@ -1,29 +1,28 @@
 # What `cmake --install` puts where, and the Debian package CPack builds from it. Only the
 # program and its data are installed; test programs and the static libraries stay in the build.
 
-# The name under which the desktop entry and the icon theme know the program.
-set(CORVANE_ICON_NAME "corvane-tcp-monitor")
-
-install(TARGETS corvane-tcp-monitor RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS ${CORVANE_PROGRAM_NAME} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # The window icon, where the program looks for it relative to its own folder.
 install(FILES resources/corvane.ico
         DESTINATION "${CMAKE_INSTALL_DATADIR}/${CORVANE_DATA_SUBDIR}")
 
 # The application menu's entry and its icons in the freedesktop theme.
-install(FILES packaging/corvane-tcp-monitor.desktop
+# The desktop entry and the icon theme know the program by its file name.
+configure_file(packaging/program.desktop.in "${CORVANE_PROGRAM_NAME}.desktop" @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${CORVANE_PROGRAM_NAME}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-foreach(size IN ITEMS 16 24 32 48 64 128 256)
+foreach(size IN LISTS CORVANE_ICON_SIZES)
   install(FILES "resources/png/corvane-${size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
-          RENAME "${CORVANE_ICON_NAME}.png")
+          RENAME "${CORVANE_PROGRAM_NAME}.png")
 endforeach()
 install(FILES resources/corvane.svg
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
-        RENAME "${CORVANE_ICON_NAME}.svg")
+        RENAME "${CORVANE_PROGRAM_NAME}.svg")
 
 set(CPACK_GENERATOR "DEB")
-set(CPACK_PACKAGE_NAME "corvane-tcp-monitor")
+set(CPACK_PACKAGE_NAME "${CORVANE_PROGRAM_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Corvane")
 set(CPACK_PACKAGE_CONTACT "Corvane <support@corvane.example>")

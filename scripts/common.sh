@@ -3,11 +3,15 @@
 
 corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-corvane_packages=(cmake ninja-build g++ pkg-config iproute2
-                  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-                  libgtest-dev libgmock-dev libbenchmark-dev
+# Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12, and
+# nothing else. Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
+# pull in. iproute2: the suite's private network namespace; desktop-file-utils: the install
+# test validates the menu entry. fonts-liberation2: the window's face where Segoe UI is missing.
+corvane_packages=(cmake ninja-build g++ iproute2
+                  qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+                  libgtest-dev
                   desktop-file-utils
-                  fonts-liberation2) # the window's face where Segoe UI is missing
+                  fonts-liberation2)
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {

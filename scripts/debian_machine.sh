@@ -57,10 +57,11 @@ corvane_new_machine() {
 
 # corvane_in_machine <folder> <command...>: runs the command as root inside the machine. The
 # mounts live in a mount namespace of their own, so they vanish with it whatever happens.
-# Downloaded .debs are shared between machines through the cache.
+# Downloaded .debs are shared between machines through the cache, so machines take turns:
+# apt in one would find the other's lock on them.
 corvane_in_machine() {
   local machine=$1; shift
-  unshare -m --propagation private bash -c '
+  flock "$corvane_machine_cache/.machine-lock" unshare -m --propagation private bash -c '
     set -e
     m=$1; archives=$2; shift 2
     mount -t proc proc "$m/proc"

@@ -39,7 +39,7 @@ void TestAppIcon::every_size_reads_back_as_drawn()
         if (!reader.jumpToNextImage())
             break;
     }
-    QCOMPARE(sizes, QList<int>({16, 24, 32, 48, 64, 128, 256}));
+    QCOMPARE(sizes, QList<int>({CORVANE_ICON_SIZES}));
 }
 
 void TestAppIcon::window_shares_the_application_icon()
@@ -47,7 +47,7 @@ void TestAppIcon::window_shares_the_application_icon()
     apply_application_look(*qApp);
     const QIcon app_icon = QApplication::windowIcon();
     QVERIFY(!app_icon.isNull());
-    QCOMPARE(app_icon.availableSizes().size(), 7);
+    QCOMPARE(app_icon.availableSizes().size(), QList<int>({CORVANE_ICON_SIZES}).size());
 
     MainWindow w;
     QCOMPARE(w.windowIcon().cacheKey(), app_icon.cacheKey());

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QtCore/qnamespace.h>
 
-// Every colour the window paints outside the style sheet, in one place.
+// Every colour the window paints outside the style sheet, in one place, and the ones the
+// sheet shares with it.
 namespace colour {
 // Header pills.
 inline constexpr const char* pill_bg = "#0f1a2b";
@@ -25,4 +27,17 @@ inline constexpr const char* log_plain_text = "#d9e2ec";
 inline constexpr Qt::GlobalColor status_online = Qt::green;
 inline constexpr Qt::GlobalColor status_offline = Qt::red;
 inline constexpr Qt::GlobalColor status_reason = Qt::white;
+
+// Disabled buttons, as the application style sheet draws them.
+inline constexpr const char* button_disabled_bg = "#0a1020";
+inline constexpr const char* button_disabled_border = "1px solid #121b2d";
+inline constexpr const char* button_disabled_text = "#52657b";
+
+// Style sheet declarations for a disabled button that keeps `border`.
+inline QString disabled_button_look(const char* border = button_disabled_border)
+{
+    return QStringLiteral("background:%1; border:%2; color:%3;")
+        .arg(QLatin1String(button_disabled_bg), QLatin1String(border),
+             QLatin1String(button_disabled_text));
+}
 } // namespace colour

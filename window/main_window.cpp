@@ -231,10 +231,9 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     // The application style sheet's rules for the named buttons outrank its rule for
     // disabled buttons, so a disabled Start or Remove would look pressable. A sheet of
     // their own restores the disabled look (a button's own sheet always wins).
-    btn_start->setStyleSheet(
-        QStringLiteral("QPushButton:disabled { background:#0a1020; border:0px; color:#52657b; }"));
-    btn_remove->setStyleSheet(QStringLiteral(
-        "QPushButton:disabled { background:#0a1020; border:1px solid #121b2d; color:#52657b; }"));
+    const QString disabled = QStringLiteral("QPushButton:disabled { %1 }");
+    btn_start->setStyleSheet(disabled.arg(colour::disabled_button_look("0px")));
+    btn_remove->setStyleSheet(disabled.arg(colour::disabled_button_look()));
 
     row->addWidget(new QLabel(QStringLiteral("Host:"), card));
     row->addWidget(in_host, 1);

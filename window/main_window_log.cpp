@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "colours.h"
+#include "formatting.h"
 #include "pill.h"
 
 #include <QLabel>
@@ -83,7 +84,7 @@ void MainWindow::refresh_top_pills()
         pill_state->setMinimumWidth(0);
         pill_uptime->setMinimumWidth(0);
         pill_state->setText(pill(QStringLiteral("IDLE"), bg, muted));
-        pill_uptime->setText(pill(QStringLiteral("Uptime: \u2014"), bg, muted));
+        pill_uptime->setText(pill(QStringLiteral("Uptime: %1").arg(no_value()), bg, muted));
         return;
     }
     const auto up = std::chrono::duration_cast<std::chrono::seconds>(

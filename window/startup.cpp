@@ -37,7 +37,7 @@ void apply_application_look(QApplication& app)
 {
     QApplication::setApplicationName(APP_NAME);
     // Lets a desktop match the window to its installed menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-tcp-monitor"));
+    QGuiApplication::setDesktopFileName(PROGRAM_NAME);
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Where Segoe UI is missing (every system but Windows), the face put in its place is one
     // of close widths, so that the controls fit the window as they do on Windows.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop expects to find there.
 #   check_install.sh <cmake> <build dir> <source dir> <bindir> <datadir> <data reldir>
+#                    <program name> <icon sizes, separated by ";">
 set -euo pipefail
-cmake=$1 build=$2 src=$3 bindir=$4 datadir=$5 data_reldir=$6
+cmake=$1 build=$2 src=$3 bindir=$4 datadir=$5 data_reldir=$6 program=$7
+IFS=';' read -ra icon_sizes <<<"$8"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -15,12 +17,12 @@ fail() {
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 # Exactly these files: a test program or a library slipping into the install shows up here.
-expected=("$bindir/corvane-tcp-monitor"
-          "$datadir/corvane-tcp-monitor/corvane.ico"
-          "$datadir/applications/corvane-tcp-monitor.desktop"
-          "$datadir/icons/hicolor/scalable/apps/corvane-tcp-monitor.svg")
-for size in 16 24 32 48 64 128 256; do
-  expected+=("$datadir/icons/hicolor/${size}x${size}/apps/corvane-tcp-monitor.png")
+expected=("$bindir/$program"
+          "$datadir/$program/corvane.ico"
+          "$datadir/applications/$program.desktop"
+          "$datadir/icons/hicolor/scalable/apps/$program.svg")
+for size in "${icon_sizes[@]}"; do
+  expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$program.png")
 done
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
@@ -29,7 +31,7 @@ if [ "$actual" != "$wanted" ]; then
   diff <(echo "$wanted") <(echo "$actual") >&2 || true
 fi
 
-exe="$prefix/$bindir/corvane-tcp-monitor"
+exe="$prefix/$bindir/$program"
 [ -x "$exe" ] || fail "$exe is not executable"
 
 # The program looks for its icon relative to its own folder; the install must put it there.
@@ -37,14 +39,14 @@ ico="$prefix/$bindir/$data_reldir/corvane.ico"
 cmp -s "$ico" "$src/resources/corvane.ico" || fail "icon not found where the program looks: $ico"
 
 # Each theme PNG must really have the size its folder claims (width and height from IHDR).
-for size in 16 24 32 48 64 128 256; do
-  png="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/corvane-tcp-monitor.png"
+for size in "${icon_sizes[@]}"; do
+  png="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/$program.png"
   [ -f "$png" ] || continue
   dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$dims" = "${size}x${size}" ] || fail "$png is $dims, expected ${size}x${size}"
 done
 
-desktop="$prefix/$datadir/applications/corvane-tcp-monitor.desktop"
+desktop="$prefix/$datadir/applications/$program.desktop"
 if [ -f "$desktop" ]; then
   if ! command -v desktop-file-validate >/dev/null; then
     fail "desktop-file-validate is missing (Debian package desktop-file-utils; ./test installs it)"
