@@ -13,6 +13,13 @@ corvane_packages=(cmake ninja-build g++ iproute2
                   desktop-file-utils
                   fonts-liberation2)
 
+# What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.
+corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
+
+# What tests/windows/run adds: the mingw-w64 cross compiler, Wine to run what it builds,
+# GoogleTest's sources to build for Windows, and ip for the checks' network namespace.
+corvane_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest iproute2)
+
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {
   local missing=() p
