@@ -109,6 +109,7 @@ private:
     void connect_monitoring();
     QChartView* build_chart(QWidget* parent);
     void fit_to_content(QWidget* content);
+    void shape_pills();
     void connect_file_actions();
     // Appends a record for an address already looked up, and its row.
     void append_looked_up_target(const std::string& host, int port, std::optional<std::string> ip);
@@ -138,4 +139,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> started_at;
     std::shared_ptr<SignalsLink> signals_link;
     FileDialogs* file_dialogs = nullptr;
+    // Widths the pills keep while monitoring runs, so they hold still as the counts and the
+    // uptime grow.
+    int pill_state_running_width = 0;
+    int pill_uptime_running_width = 0;
 };
