@@ -1,6 +1,6 @@
 // The probe against the least a timed connect can do, on the same loopback listener, and the
 // probe's overshoot of its time limit.
-#include "loopback.h"
+#include "measure.h"
 #include "probe.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Time from process start to the main window first shown, for the program's window and for a
 // bare QMainWindow program, started in pairs.
 #include "cores.h"
-#include "loopback.h"
+#include "measure.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -2,7 +2,7 @@
 // the log holds 100,000, the memory each kept line takes, and how late the GUI thread gets
 // while 1,000 targets are monitored.
 #include "cores.h"
-#include "loopback.h"
+#include "measure.h"
 #include "main_window.h"
 #include "startup.h"
 

@@ -1,7 +1,7 @@
 // One monitor cycle over 1,000 listening loopback targets against the sum of reference
 // connects to the same 1,000, measured in rounds that run both on one core.
 #include "cores.h"
-#include "loopback.h"
+#include "measure.h"
 #include "monitor_worker.h"
 
 #include <condition_variable>

@@ -36,6 +36,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "net")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://corvane.example")
-# dpkg-shlibdeps derives the Qt and C++ runtime packages from the libraries the program links.
+# dpkg-shlibdeps derives the Qt and C++ runtime packages from the libraries the program links
+# and adds them to these. Liberation Sans stands in for Segoe UI, with close widths, so that
+# the window's controls fit as they do on Windows.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include "log_time.h"
 #include "probe.h"
+#include "wait_limit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,10 +67,7 @@ MonitorWorker::MonitorWorker(TargetList targets, std::shared_ptr<SignalsLink> si
 {
     state_->targets = std::move(targets);
     state_->signals = std::move(signals);
-    // Capped like the probe's limit, so that the arithmetic on the cycle's end cannot overflow.
-    constexpr double longest_s = 24.0 * 3600.0;
-    state_->interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(interval_s > 0.0 ? std::min(interval_s, longest_s) : 0.0));
+    state_->interval = capped_wait(interval_s);
     state_->timeout_s = timeout_s;
 }
 

@@ -1,31 +1,51 @@
-#include "net_socket.h"
+#include "net_system.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 // Winsock differs from POSIX sockets in ways this file hides from the probe: error codes
 // come from WSAGetLastError and are WSA* values, a non-blocking connect reports
 // WSAEWOULDBLOCK, and a connect that fails while pending shows in select's exception set
-// rather than as a writable socket. After connect_and_close the code behind the outcome
-// (0 on success) is left in WSAGetLastError, and after resolve_stream the resolver's code,
-// for callers that want to report it.
+// rather than as a writable socket.
+//
+// Windows also differs in what a connect reports. By default it answers a reset to its SYN
+// by sending the SYN again, a few times, so a refused port takes about two seconds even on
+// loopback; and it ignores ICMP errors for a connect in progress, waiting out the limit.
+// Each socket is therefore set up to send a single SYN and to fail on an ICMP error, as
+// Linux does. Linux sends a SYN that got no answer again after 1 s, then 2 s later,
+// doubling; with one SYN per socket, the attempt sends those further SYNs itself, each on
+// a new socket, keeping the earlier ones open for a late answer. A system that refuses a
+// setting (older Windows, Wine) keeps its own behaviour for it; when the single SYN is
+// refused, the attempt is one socket, retransmitting on the system's schedule.
 
-namespace net {
+namespace net::system {
 
 namespace {
 
-// Winsock must be started once per process before any socket or resolver call. It is
-// never cleaned up: probes may run on a worker thread until the process ends.
-void ensure_winsock()
+using Clock = std::chrono::steady_clock;
+
+// The ICMP_ERROR_INFO that TCP_ICMP_ERROR_INFO fills, laid out as documented (the SDK's
+// IPPROTO is an enumeration, so an int).
+struct IcmpErrorInfo {
+    SOCKADDR_INET source;
+    int protocol;
+    UINT8 type;
+    UINT8 code;
+};
+
+// "Port unreachable", which Linux reports as a refusal: type 3 code 3 in ICMP, type 1
+// code 4 in ICMPv6.
+bool is_port_unreachable(const IcmpErrorInfo& info)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    });
+    if (info.protocol == IPPROTO_ICMP)
+        return info.type == 3 && info.code == 3;
+    if (info.protocol == IPPROTO_ICMPV6)
+        return info.type == 1 && info.code == 4;
+    return false;
 }
 
 class SocketGuard {
@@ -36,6 +56,12 @@ public:
         if (s_ != INVALID_SOCKET)
             ::closesocket(s_);
     }
+    SocketGuard(SocketGuard&& other) noexcept : s_(other.s_) { other.s_ = INVALID_SOCKET; }
+    SocketGuard& operator=(SocketGuard&& other) noexcept
+    {
+        std::swap(s_, other.s_);
+        return *this;
+    }
     SocketGuard(const SocketGuard&) = delete;
     SocketGuard& operator=(const SocketGuard&) = delete;
     SOCKET get() const { return s_; }
@@ -44,131 +70,190 @@ private:
     SOCKET s_;
 };
 
-ConnectOutcome outcome_of(int error)
+// When attempt `n` (from 1) starts, after the first: Linux's SYN retransmission times.
+Clock::duration resend_offset(int n)
 {
-    switch (error) {
-    case 0:
-        return ConnectOutcome::connected;
-    case WSAECONNREFUSED:
-        return ConnectOutcome::refused;
-    case WSAETIMEDOUT:
-        return ConnectOutcome::timed_out;
-    default:
-        return ConnectOutcome::socket_error;
-    }
+    return std::chrono::seconds((1LL << std::min(n, 30)) - 1);
 }
 
-// The Winsock code of one connect attempt: 0 when connected, WSAETIMEDOUT when the
-// deadline passed. The socket is closed before this returns, so the caller can publish the
-// code without closesocket overwriting it.
-int connect_error(const Address& address, std::chrono::steady_clock::time_point deadline)
+template <typename T> bool set_option(SOCKET s, int option, T value)
 {
-    const SocketGuard socket(::socket(address.family, SOCK_STREAM, IPPROTO_TCP));
+    return ::setsockopt(s, IPPROTO_TCP, option, reinterpret_cast<const char*>(&value),
+                        sizeof value) == 0;
+}
+
+// Sets up `s` as described at the top; whether it will send a single SYN. Each setting the
+// system refuses is left at its default.
+bool set_up(SOCKET s, Clock::time_point deadline)
+{
+    set_option(s, TCP_FAIL_CONNECT_ON_ICMP_ERROR, DWORD{1});
+
+    // The system's own limit on the attempt is the probe's deadline, no shorter, no longer.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left_ms = static_cast<DWORD>(std::clamp<long long>(left.count(), 1, 0x7fffffff));
+    if (!set_option(s, TCP_MAXRTMS, left_ms))
+        set_option(s, TCP_MAXRT, static_cast<DWORD>((left_ms + 999) / 1000));
+
+    TCP_INITIAL_RTO_PARAMETERS rto{};
+    rto.Rtt = TCP_INITIAL_RTO_UNSPECIFIED_RTT;
+    rto.MaxSynRetransmissions = TCP_INITIAL_RTO_NO_SYN_RETRANSMISSIONS;
+    DWORD returned = 0;
+    return ::WSAIoctl(s, SIO_TCP_INITIAL_RTO, &rto, sizeof rto, nullptr, 0, &returned, nullptr,
+                      nullptr) == 0;
+}
+
+// Starts one attempt on a new socket, added to `pending` while it is in progress. Returns
+// WSAEWOULDBLOCK then, 0 when it connected at once, or the code it failed with.
+int start_attempt(const Address& address, Clock::time_point deadline,
+                  std::vector<SocketGuard>& pending, bool& single_syn)
+{
+    SocketGuard socket(::socket(address.family, SOCK_STREAM, IPPROTO_TCP));
     if (socket.get() == INVALID_SOCKET)
         return WSAGetLastError();
 
     u_long non_blocking = 1;
     if (::ioctlsocket(socket.get(), FIONBIO, &non_blocking) != 0)
         return WSAGetLastError();
+    single_syn = set_up(socket.get(), deadline);
 
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(address.bytes.data()),
                   static_cast<int>(address.length)) == 0)
         return 0;
     const int started = WSAGetLastError();
-    if (started != WSAEWOULDBLOCK)
-        return started;
+    if (started == WSAEWOULDBLOCK)
+        pending.push_back(std::move(socket));
+    return started;
+}
 
-    fd_set writable;
-    fd_set failed;
-    while (true) {
-        const auto left = std::chrono::ceil<std::chrono::microseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return WSAETIMEDOUT;
-        // A connect that succeeds makes the socket writable; one that fails is reported in
-        // the exception set only, so both are watched.
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(socket.get(), &writable);
-        FD_SET(socket.get(), &failed);
-        timeval wait{};
-        wait.tv_sec = static_cast<long>(left.count() / 1'000'000);
-        wait.tv_usec = static_cast<long>(left.count() % 1'000'000);
-        const int ready = ::select(0, nullptr, &writable, &failed, &wait);
-        if (ready == SOCKET_ERROR)
-            return WSAGetLastError();
-        if (ready > 0)
-            break;
-    }
-
+// The code an attempt that the wait reported on ended with. A port-unreachable ICMP error
+// counts as a refusal, as on Linux.
+int attempt_error(SOCKET s, bool in_exception_set)
+{
     int error = 0;
     int length = static_cast<int>(sizeof error);
-    if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),
-                     &length) != 0)
+    if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
         return WSAGetLastError();
     // A socket in the exception set never counts as connected, whatever SO_ERROR says.
-    if (error == 0 && FD_ISSET(socket.get(), &failed))
+    if (error == 0 && in_exception_set)
         return WSAENOTCONN;
+    if (error == WSAEHOSTUNREACH) {
+        IcmpErrorInfo info{};
+        int info_length = static_cast<int>(sizeof info);
+        if (::getsockopt(s, IPPROTO_TCP, TCP_ICMP_ERROR_INFO, reinterpret_cast<char*>(&info),
+                         &info_length) == 0 &&
+            info_length > static_cast<int>(offsetof(IcmpErrorInfo, code)) &&
+            is_port_unreachable(info))
+            return WSAECONNREFUSED;
+    }
     return error;
+}
+
+constexpr int still_waiting = -1;
+
+// Waits until one of `pending` answers or `until` passes. Returns 0 when one connected, the
+// code of a failure that decides the attempt, or still_waiting. With `resending`, a socket
+// that gave up by itself (its single SYN unanswered) is dropped instead: a later SYN may
+// still be answered.
+int wait_for_answer(std::vector<SocketGuard>& pending, Clock::time_point until, bool resending)
+{
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(until - Clock::now());
+    if (left.count() <= 0)
+        return still_waiting;
+    if (pending.empty()) {
+        std::this_thread::sleep_until(until);
+        return still_waiting;
+    }
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    // A connect that succeeds makes the socket writable; one that fails is reported in the
+    // exception set only, so both are watched.
+    for (const SocketGuard& s : pending) {
+        FD_SET(s.get(), &writable);
+        FD_SET(s.get(), &failed);
+    }
+    timeval wait{};
+    wait.tv_sec = static_cast<long>(left.count() / 1'000'000);
+    wait.tv_usec = static_cast<long>(left.count() % 1'000'000);
+    if (::select(0, nullptr, &writable, &failed, &wait) == SOCKET_ERROR)
+        return WSAGetLastError();
+
+    int verdict = still_waiting;
+    for (auto it = pending.begin(); it != pending.end();) {
+        const bool in_failed = FD_ISSET(it->get(), &failed) != 0;
+        if (!in_failed && FD_ISSET(it->get(), &writable) == 0) {
+            ++it;
+            continue;
+        }
+        const int error = attempt_error(it->get(), in_failed);
+        if (error == 0)
+            return 0; // connected: any other answer no longer matters
+        if (resending && error == WSAETIMEDOUT) {
+            it = pending.erase(it);
+            continue;
+        }
+        if (verdict == still_waiting)
+            verdict = error;
+        ++it;
+    }
+    return verdict;
 }
 
 } // namespace
 
-Resolution resolve_stream(const std::string& host, int port)
+// Winsock must be started once per process before any socket or resolver call. It is
+// never cleaned up: probes may run on a worker thread until the process ends.
+void start()
 {
-    ensure_winsock();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    Resolution resolution;
-    const int status = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (status != 0) {
-        WSASetLastError(status);
-        resolution.failed = true;
-        return resolution;
-    }
-    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
-        if (a->ai_addr == nullptr || a->ai_addrlen > sizeof(Address::bytes))
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    });
+}
+
+void publish(int code)
+{
+    WSASetLastError(code);
+}
+
+int connect_error(const Address& address, Clock::time_point deadline)
+{
+    return connect_error(address, deadline, Resend::when_single_syn);
+}
+
+int connect_error(const Address& address, Clock::time_point deadline, Resend resend)
+{
+    const auto start = Clock::now();
+    std::vector<SocketGuard> pending;
+    bool single_syn = false;
+    int started = start_attempt(address, deadline, pending, single_syn);
+    if (started != WSAEWOULDBLOCK)
+        return started;
+    const bool resending = single_syn || resend == Resend::always;
+
+    int attempts = 1;
+    while (true) {
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return timed_out_code;
+        // select watches at most FD_SETSIZE sockets; no limit of a day comes near it.
+        const bool may_resend = resending && pending.size() < FD_SETSIZE;
+        const auto next_start = start + resend_offset(attempts);
+        if (may_resend && now >= next_start) {
+            ++attempts;
+            bool ignored = false;
+            started = start_attempt(address, deadline, pending, ignored);
+            if (started != WSAEWOULDBLOCK)
+                return started;
             continue;
-        Address address;
-        std::memcpy(address.bytes.data(), a->ai_addr, a->ai_addrlen);
-        address.length = static_cast<unsigned>(a->ai_addrlen);
-        address.family = a->ai_family;
-        resolution.addresses.push_back(address);
+        }
+        const int verdict = wait_for_answer(
+            pending, may_resend ? std::min(deadline, next_start) : deadline, resending);
+        if (verdict != still_waiting)
+            return verdict;
     }
-    freeaddrinfo(found);
-    WSASetLastError(0);
-    return resolution;
 }
 
-std::optional<std::string> resolve_ipv4(const std::string& host)
-{
-    ensure_winsock();
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-        return std::nullopt;
-    std::optional<std::string> text;
-    char buffer[INET_ADDRSTRLEN] = {};
-    auto* address = reinterpret_cast<sockaddr_in*>(found->ai_addr);
-    if (inet_ntop(AF_INET, &address->sin_addr, buffer, sizeof buffer) != nullptr)
-        text = buffer;
-    freeaddrinfo(found);
-    return text;
-}
-
-ConnectOutcome connect_and_close(const Address& address,
-                                 std::chrono::steady_clock::time_point deadline)
-{
-    ensure_winsock();
-    const int error = connect_error(address, deadline);
-    WSASetLastError(error);
-    return outcome_of(error);
-}
-
-} // namespace net
+} // namespace net::system

@@ -1,8 +1,8 @@
 #include "probe.h"
 
-#include "host.h"
+#include "host_text.h"
+#include "wait_limit.h"
 
-#include <cmath>
 #include <string_view>
 
 namespace {
@@ -21,17 +21,6 @@ bool has_overlong_label(std::string_view host)
     return false;
 }
 
-// The limit of one attempt. A limit that is not a number or not positive allows no wait at
-// all; a huge one is capped so that the deadline arithmetic cannot overflow.
-Clock::duration attempt_limit(double timeout_s)
-{
-    constexpr double longest_s = 24.0 * 3600.0;
-    if (!(timeout_s > 0.0))
-        return Clock::duration::zero();
-    return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(std::fmin(timeout_s, longest_s)));
-}
-
 ProbeResult failure(const char* word)
 {
     return {false, std::nullopt, word};
@@ -42,7 +31,7 @@ ProbeResult failure(const char* word)
 ProbeResult probe_addresses(const std::vector<net::Address>& addresses, double timeout_s,
                             Clock::time_point start)
 {
-    const Clock::duration limit = attempt_limit(timeout_s);
+    const Clock::duration limit = capped_wait(timeout_s);
     // Only the last attempt's error decides the word; with no address at all there is none.
     net::ConnectOutcome last = net::ConnectOutcome::socket_error;
     for (const net::Address& address : addresses) {

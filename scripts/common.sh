@@ -6,11 +6,19 @@ corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12, and
 # nothing else. Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
 # pull in. iproute2: the suite's private network namespace; desktop-file-utils: the install
-# test validates the menu entry.
+# test validates the menu entry. fonts-liberation2: the window's face where Segoe UI is missing.
 corvane_packages=(cmake ninja-build g++ iproute2
                   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
                   libgtest-dev
-                  desktop-file-utils)
+                  desktop-file-utils
+                  fonts-liberation2)
+
+# What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.
+corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
+
+# What tests/windows/run adds: the mingw-w64 cross compiler, Wine to run what it builds,
+# GoogleTest's sources to build for Windows, and ip for the checks' network namespace.
+corvane_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest iproute2)
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {

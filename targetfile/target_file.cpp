@@ -1,6 +1,7 @@
 #include "target_file.h"
 
-#include "host.h"
+#include "host_text.h"
+#include "text_chars.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@
 
 namespace {
 
-bool is_ascii_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 // The white-space characters beyond ASCII, UTF-8 encoded. A line typed or pasted in an
 // editor may carry a no-break or ideographic space at either end.
 constexpr std::array<std::string_view, 19> UNICODE_SPACES = {
@@ -27,44 +23,7 @@ constexpr std::array<std::string_view, 19> UNICODE_SPACES = {
 
 std::string_view trimmed(std::string_view s)
 {
-    bool changed = true;
-    while (changed && !s.empty()) {
-        changed = false;
-        if (is_ascii_space(s.front())) {
-            s.remove_prefix(1);
-            changed = true;
-            continue;
-        }
-        for (const std::string_view space : UNICODE_SPACES) {
-            if (s.starts_with(space)) {
-                s.remove_prefix(space.size());
-                changed = true;
-                break;
-            }
-        }
-    }
-    changed = true;
-    while (changed && !s.empty()) {
-        changed = false;
-        if (is_ascii_space(s.back())) {
-            s.remove_suffix(1);
-            changed = true;
-            continue;
-        }
-        for (const std::string_view space : UNICODE_SPACES) {
-            if (s.ends_with(space)) {
-                s.remove_suffix(space.size());
-                changed = true;
-                break;
-            }
-        }
-    }
-    return s;
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
+    return chars::trimmed(s, UNICODE_SPACES);
 }
 
 // Any run of digits, saturated so that a long one cannot overflow.
@@ -92,7 +51,7 @@ std::optional<HostPort> parse_line(std::string_view raw)
         return std::nullopt;
     const std::string_view host = trimmed(line.substr(0, colon));
     const std::string_view port = trimmed(line.substr(colon + 1));
-    if (port.empty() || !std::all_of(port.begin(), port.end(), is_digit))
+    if (port.empty() || !std::all_of(port.begin(), port.end(), chars::is_digit))
         return std::nullopt;
     if (!is_valid_host(host))
         return std::nullopt;

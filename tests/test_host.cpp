@@ -2,67 +2,68 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
-TEST(IsValidHost, JudgesEachForm)
+struct HostCase {
+    const char* name;
+    std::string text;
+    bool valid;
+};
+
+void PrintTo(const HostCase& c, std::ostream* os)
 {
-    struct Row {
-        std::string text;
-        bool valid;
-    };
-    const Row rows[] = {
-        // Empty after trimming.
-        {"", false},
-        {"   ", false},
-        {"\t\n", false},
-        // Dotted IPv4 addresses.
-        {"192.0.2.7", true},
-        {"  192.0.2.7  ", true},
-        {"\t192.0.2.7\r\n", true},
-        {"0.0.0.0", true},
-        {"255.255.255.255", true},
-        {"192.0.2", false},
-        {"192.0.2.7.1", false},
-        {"256.0.2.7", false},
-        {"192.0.2.256", false},
-        {"192..2.7", false},
-        {".192.0.2.7", false},
-        {"192.0.2.7.", false},
-        {"000192.0.2.007", true},
-        {"0000.0000.0000.0000", true},
-        // Parts of any length, read without overflow.
-        {"0000000000000000000000007.0.0.1", true},
-        {"1.2.3.0000000000000000000000000000000000000000255", true},
-        {"100000000000000000000000000000.1.1.1", false},
-        {"4294967296.0.0.1", false},           // 2^32: wraps to 0 in 32 bits
-        {"18446744073709551617.0.0.1", false}, // 2^64 + 1: wraps to 1 in 64 bits
-        {"1.2.3.0000000000000000000000000000000000000000256", false},
-        // No digits at all: judged as a name.
-        {"....", false},
-        // Names.
-        {"a.b", true},
-        {"-a.b-", true},
-        {"Example-1.COM", true},
-        {"192.0.2.x", true},
-        {"1.2.3.-4", true},
-        {"a", false},
-        {"localhost", false},
-        {"a..b", false},
-        {".a.b", false},
-        {"a.b.", false},
-        {"a_b.c", false},
-        {"a:b.c", false},
-        {"ab.c/d", false},
-        {"a b.c", false},
-        {"[::1].c", false},
-        // Only ASCII letters and digits count.
-        {"\xC3\xA9t\xC3\xA9.fr", false},                // "été.fr"
-        {"\xD9\xA1.\xD9\xA2.\xD9\xA3.\xD9\xA4", false}, // Arabic-Indic digits 1.2.3.4
-        {std::string("a.b\0c", 5), false},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(is_valid_host(row.text), row.valid) << '"' << row.text << '"';
+    *os << c.name << " \"" << c.text << '"';
 }
+
+class IsValidHost : public testing::TestWithParam<HostCase> {};
+
+TEST_P(IsValidHost, JudgesTheText)
+{
+    EXPECT_EQ(is_valid_host(GetParam().text), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, IsValidHost,
+    testing::Values(
+        // Empty after trimming.
+        HostCase{"empty", "", false}, HostCase{"spaces", "   ", false},
+        HostCase{"tab_newline", "\t\n", false},
+        // Dotted IPv4 addresses.
+        HostCase{"address", "192.0.2.7", true},
+        HostCase{"address_in_spaces", "  192.0.2.7  ", true},
+        HostCase{"address_in_tab_crlf", "\t192.0.2.7\r\n", true},
+        HostCase{"all_zero", "0.0.0.0", true}, HostCase{"all_255", "255.255.255.255", true},
+        HostCase{"three_parts", "192.0.2", false}, HostCase{"five_parts", "192.0.2.7.1", false},
+        HostCase{"first_part_256", "256.0.2.7", false},
+        HostCase{"last_part_256", "192.0.2.256", false}, HostCase{"empty_part", "192..2.7", false},
+        HostCase{"leading_dot", ".192.0.2.7", false}, HostCase{"trailing_dot", "192.0.2.7.", false},
+        HostCase{"leading_zeros", "000192.0.2.007", true},
+        HostCase{"zeros_only", "0000.0000.0000.0000", true},
+        // Parts of any length, read without overflow.
+        HostCase{"long_part_7", "0000000000000000000000007.0.0.1", true},
+        HostCase{"long_part_255", "1.2.3.0000000000000000000000000000000000000000255", true},
+        HostCase{"huge_part", "100000000000000000000000000000.1.1.1", false},
+        HostCase{"wraps_in_32_bits", "4294967296.0.0.1", false},
+        HostCase{"wraps_in_64_bits", "18446744073709551617.0.0.1", false},
+        HostCase{"long_part_256", "1.2.3.0000000000000000000000000000000000000000256", false},
+        // No digits at all: judged as a name.
+        HostCase{"dots_only", "....", false},
+        // Names.
+        HostCase{"name", "a.b", true}, HostCase{"hyphens_at_ends", "-a.b-", true},
+        HostCase{"mixed_case", "Example-1.COM", true},
+        HostCase{"address_with_letter", "192.0.2.x", true},
+        HostCase{"negative_looking", "1.2.3.-4", true}, HostCase{"single_label", "a", false},
+        HostCase{"localhost", "localhost", false}, HostCase{"empty_label", "a..b", false},
+        HostCase{"name_leading_dot", ".a.b", false}, HostCase{"name_trailing_dot", "a.b.", false},
+        HostCase{"underscore", "a_b.c", false}, HostCase{"colon", "a:b.c", false},
+        HostCase{"slash", "ab.c/d", false}, HostCase{"inner_space", "a b.c", false},
+        HostCase{"brackets", "[::1].c", false},
+        // Only ASCII letters and digits count.
+        HostCase{"accented_letters", "\xC3\xA9t\xC3\xA9.fr", false}, // "été.fr"
+        HostCase{"arabic_indic_digits", "\xD9\xA1.\xD9\xA2.\xD9\xA3.\xD9\xA4", false},
+        HostCase{"nul_inside", std::string("a.b\0c", 5), false}),
+    [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 TEST(ResolveIp, GivesTheFirstIpv4AddressOrNone)
 {

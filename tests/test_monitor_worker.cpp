@@ -2,8 +2,10 @@
 #include "monitor_worker.h"
 #include "support/loopback.h"
 #include "support/recorder.h"
+#include "support/timing.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -15,6 +17,8 @@ namespace {
 struct Run {
     Signals signals;
     Recorder recorder{signals};
+    // The bridge's updates as this thread receives them, queued, for a spy to wait on.
+    Signals delivered;
     std::shared_ptr<TargetStats> target;
     std::weak_ptr<SignalsLink> link;
     std::unique_ptr<MonitorWorker> worker;
@@ -22,6 +26,7 @@ struct Run {
     Run(int port, double interval_s, double timeout_s)
         : target(std::make_shared<TargetStats>("127.0.0.1", port, "127.0.0.1"))
     {
+        QObject::connect(&signals, &Signals::updated, &delivered, &Signals::updated);
         auto shared_link = std::make_shared<SignalsLink>(&signals);
         link = shared_link;
         // The worker's thread is then the link's only other owner.
@@ -53,6 +58,13 @@ struct Run {
     }
 
     int probes() const { return static_cast<int>(recorder.events.size() / 2); }
+
+    // Whether no probe is announced within `ms`: one bounded wait for the next update.
+    bool stays_silent(int ms)
+    {
+        QSignalSpy next(&delivered, &Signals::updated);
+        return !next.wait(ms);
+    }
 
     // Each probe gave its log line first, then its row update with index 0.
     void verify_pairs(const QRegularExpression& line) const
@@ -90,16 +102,17 @@ void TestMonitorWorker::result_lines_data()
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("success") << "a.b" << 80 << true << 7.0 << "OK" << QTime(14, 3, 9)
+    QTest::newRow("success") << "a.b" << 80 << true << 7.0 << reason::ok << QTime(14, 3, 9)
                              << "[14:03:09] OK    a.b:80  7.00ms";
-    QTest::newRow("rounded") << "a.b" << 443 << true << 12.3456 << "OK" << QTime(9, 0, 0)
+    QTest::newRow("rounded") << "a.b" << 443 << true << 12.3456 << reason::ok << QTime(9, 0, 0)
                              << "[09:00:00] OK    a.b:443  12.35ms";
     QTest::newRow("below a hundredth")
-        << "192.0.2.7" << 1 << true << 0.004 << "OK" << QTime(23, 59, 59)
+        << "192.0.2.7" << 1 << true << 0.004 << reason::ok << QTime(23, 59, 59)
         << "[23:59:59] OK    192.0.2.7:1  0.00ms";
-    QTest::newRow("slow") << "a.b" << 65535 << true << 10000.125 << "OK" << QTime(0, 0, 0)
+    QTest::newRow("slow") << "a.b" << 65535 << true << 10000.125 << reason::ok << QTime(0, 0, 0)
                           << "[00:00:00] OK    a.b:65535  10000.13ms";
-    for (const char* word : {"DNS", "TIMEOUT", "REFUSED", "UNREACHABLE", "ERROR"})
+    for (const char* word :
+         {reason::dns, reason::timeout, reason::refused, reason::unreachable, reason::error})
         QTest::newRow(word) << "x-1.example" << 8080 << false << 0.0 << word << QTime(13, 5, 7)
                             << QStringLiteral("[13:05:07] FAIL  x-1.example:8080  %1").arg(word);
 }
@@ -121,12 +134,12 @@ void TestMonitorWorker::probes_once_per_interval_and_stops_during_the_wait()
 {
     Listener listener;
     Run run(listener.port(), 1.0, 2.0);
-    QTRY_VERIFY_WITH_TIMEOUT(run.probes() >= 3, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.probes() >= 3, static_cast<int>(4000 * TIME_SCALE));
     // Stopped during the wait after the third probe.
-    const double ended_in = run.stop_and_time_the_end(1.0);
-    QVERIFY2(ended_in >= 0.0 && ended_in < 0.3, qPrintable(QString::number(ended_in)));
+    const double ended_in = run.stop_and_time_the_end(1.0 * TIME_SCALE);
+    QVERIFY2(ended_in >= 0.0 && ended_in < 0.3 * TIME_SCALE, qPrintable(QString::number(ended_in)));
     const int probes = run.probes();
-    QTest::qWait(1200);
+    QVERIFY(run.stays_silent(1200));
     QCOMPARE(run.probes(), probes);
     QCOMPARE(run.recorder.events.size() % 2, 0);
 
@@ -137,15 +150,15 @@ void TestMonitorWorker::probes_once_per_interval_and_stops_during_the_wait()
     QVERIFY(run.recorder.events.last().is_log == false);
     const auto& e = run.recorder.events;
     // No wait before the first cycle; then about one probe a second.
-    QVERIFY2(e[0].at_s < 0.5, qPrintable(QString::number(e[0].at_s)));
+    QVERIFY2(e[0].at_s < 0.5 * TIME_SCALE, qPrintable(QString::number(e[0].at_s)));
     for (qsizetype i = 2; i < e.size(); i += 2) {
         const double gap = e[i].at_s - e[i - 2].at_s;
-        QVERIFY2(gap > 0.9 && gap < 1.5, qPrintable(QString::number(gap)));
+        QVERIFY2(gap > 0.9 && gap < 1.5 * TIME_SCALE, qPrintable(QString::number(gap)));
     }
     QCOMPARE(run.target->ok(), probes);
     QCOMPARE(run.target->fail(), 0);
     QCOMPARE(run.target->latencies().size(), std::size_t(probes));
-    QCOMPARE(run.target->last_reason(), std::string("OK"));
+    QCOMPARE(run.target->last_reason(), std::string(reason::ok));
     QVERIFY(run.target->last_ms().has_value());
 }
 
@@ -153,13 +166,13 @@ void TestMonitorWorker::overrun_cycle_starts_the_next_at_once()
 {
     const DroppingListener dropping;
     Run run(dropping.port(), 1.0, 2.0);
-    QTRY_VERIFY_WITH_TIMEOUT(run.probes() >= 2, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.probes() >= 2, static_cast<int>(6000 * TIME_SCALE));
     const auto& e = run.recorder.events;
     const double first = e[0].at_s;
     const double gap = e[2].at_s - e[0].at_s;
     // Each probe takes its whole two seconds; the interval adds no pause after it.
-    QVERIFY2(first >= 1.9 && first < 2.6, qPrintable(QString::number(first)));
-    QVERIFY2(gap >= 1.9 && gap < 2.6, qPrintable(QString::number(gap)));
+    QVERIFY2(first >= 1.9 && first < 2.6 * TIME_SCALE, qPrintable(QString::number(first)));
+    QVERIFY2(gap >= 1.9 && gap < 2.6 * TIME_SCALE, qPrintable(QString::number(gap)));
     run.verify_pairs(
         QRegularExpression(QStringLiteral(R"(^\[\d\d:\d\d:\d\d\] FAIL  127\.0\.0\.1:%1  TIMEOUT$)")
                                .arg(dropping.port())));
@@ -176,17 +189,17 @@ void TestMonitorWorker::stop_during_a_probe_still_announces_it()
 {
     const DroppingListener dropping;
     Run run(dropping.port(), 1.0, 1.0);
-    QTest::qWait(300);
+    QVERIFY(run.stays_silent(300));
     QCOMPARE(run.probes(), 0);
     // The probe in flight completes, is recorded and announced; then the thread ends.
-    const double ended_in = run.stop_and_time_the_end(2.0);
-    QVERIFY2(ended_in > 0.5 && ended_in < 1.2, qPrintable(QString::number(ended_in)));
-    QTRY_COMPARE_WITH_TIMEOUT(run.recorder.events.size(), 2, 1000);
-    QTest::qWait(300);
+    const double ended_in = run.stop_and_time_the_end(2.0 * TIME_SCALE);
+    QVERIFY2(ended_in > 0.5 && ended_in < 1.2 * TIME_SCALE, qPrintable(QString::number(ended_in)));
+    QTRY_COMPARE_WITH_TIMEOUT(run.recorder.events.size(), 2, static_cast<int>(1000 * TIME_SCALE));
+    QVERIFY(run.stays_silent(300));
     QCOMPARE(run.recorder.events.size(), 2);
     run.verify_pairs(QRegularExpression(QStringLiteral(R"(  TIMEOUT$)")));
     QCOMPARE(run.target->fail(), 1);
-    QCOMPARE(run.target->last_reason(), std::string("TIMEOUT"));
+    QCOMPARE(run.target->last_reason(), std::string(reason::timeout));
 }
 
 QTEST_GUILESS_MAIN(TestMonitorWorker)

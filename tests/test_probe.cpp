@@ -1,6 +1,7 @@
 #include "probe.h"
 #include "support/loopback.h"
 #include "support/private_network.h"
+#include "support/timing.h"
 
 #include <gtest/gtest.h>
 
@@ -75,25 +76,27 @@ TEST(TcpProbe, ClassifiesEachOutcome)
         double at_most_s;
     };
     const Row rows[] = {
-        {"listener by address", "127.0.0.1", listener.port(), 2.0, "OK", 0.0, 0.5},
-        {"listener by name", "localhost", listener.port(), 2.0, "OK", 0.0, 0.5},
-        {"leading zeros read as decimal", "127.000.00.001", listener.port(), 2.0, "OK", 0.0, 0.5},
-        {"nothing listens", "127.0.0.1", refusing.port(), 2.0, "REFUSED", 0.0, 0.5},
-        {"attempts dropped", "127.0.0.1", dropping.port(), 1.0, "TIMEOUT", 1.0, 1.5},
-        {"name too long to look up", overlong_name(), 80, 1.0, "DNS", 0.0, 0.5},
-        {"64-letter first label", std::string(64, 'a') + ".example", 80, 1.0, "ERROR", 0.0, 0.1},
-        {"64-letter last label", "a." + std::string(64, 'a'), 80, 1.0, "ERROR", 0.0, 0.1},
-        {"port 0", "127.0.0.1", 0, 1.0, "ERROR", 0.0, 0.1},
-        {"port 65536", "127.0.0.1", 65536, 1.0, "ERROR", 0.0, 0.1},
-        {"negative port", "127.0.0.1", -80, 1.0, "ERROR", 0.0, 0.1},
+        {"listener by address", "127.0.0.1", listener.port(), 2.0, reason::ok, 0.0, 0.5},
+        {"listener by name", "localhost", listener.port(), 2.0, reason::ok, 0.0, 0.5},
+        {"leading zeros read as decimal", "127.000.00.001", listener.port(), 2.0, reason::ok, 0.0,
+         0.5},
+        {"nothing listens", "127.0.0.1", refusing.port(), 2.0, reason::refused, 0.0, 0.5},
+        {"attempts dropped", "127.0.0.1", dropping.port(), 1.0, reason::timeout, 1.0, 1.5},
+        {"name too long to look up", overlong_name(), 80, 1.0, reason::dns, 0.0, 0.5},
+        {"64-letter first label", std::string(64, 'a') + ".example", 80, 1.0, reason::error, 0.0,
+         0.1},
+        {"64-letter last label", "a." + std::string(64, 'a'), 80, 1.0, reason::error, 0.0, 0.1},
+        {"port 0", "127.0.0.1", 0, 1.0, reason::error, 0.0, 0.1},
+        {"port 65536", "127.0.0.1", 65536, 1.0, reason::error, 0.0, 0.1},
+        {"negative port", "127.0.0.1", -80, 1.0, reason::error, 0.0, 0.1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Timed t = timed_probe(row.host, row.port, row.timeout_s);
         EXPECT_EQ(t.result.reason, row.word);
-        EXPECT_EQ(t.result.ok, std::string(row.word) == "OK");
+        EXPECT_EQ(t.result.ok, std::string(row.word) == reason::ok);
         EXPECT_GE(t.seconds, row.at_least_s);
-        EXPECT_LE(t.seconds, row.at_most_s);
+        EXPECT_LE(t.seconds, row.at_most_s * TIME_SCALE);
         if (t.result.ok) {
             ASSERT_TRUE(t.result.ms.has_value());
             EXPECT_GT(*t.result.ms, 0.0);
@@ -111,8 +114,24 @@ TEST(TcpProbe, DottedAddressWithLeadingZerosReachesTheTypedAddress)
 {
     Listener listener("127.10.0.1");
     const Timed t = timed_probe("127.010.0.1", listener.port(), 1.0);
-    EXPECT_EQ(t.result.reason, "OK");
+    EXPECT_EQ(t.result.reason, reason::ok);
     EXPECT_EQ(listener.accept_and_drain(), 0);
+}
+
+// A SYN lost to a full queue is sent again a second later, within the limit: the schedule
+// the probe keeps on every system.
+TEST(TcpProbe, LostSynIsRecoveredAfterAboutASecond)
+{
+    DroppingListener dropping;
+    std::thread freeing([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        dropping.make_room();
+    });
+    const Timed t = timed_probe("127.0.0.1", dropping.port(), 2.5);
+    freeing.join();
+    EXPECT_EQ(t.result.reason, reason::ok);
+    EXPECT_GE(t.seconds, 0.9);
+    EXPECT_LE(t.seconds, 1.5 * TIME_SCALE);
 }
 
 // Outcomes that need a network of their own: a route that rejects the address, and a name
@@ -128,11 +147,11 @@ TEST(TcpProbe, ClassifiesOutcomesInAPrivateNetwork)
         unreachable = timed_probe("127.77.0.5", 80, 1.0);
         unresolvable = timed_probe("corvane-probe-test.invalid", 80, 1.0);
     });
-    EXPECT_EQ(control.result.reason, "OK");
-    EXPECT_EQ(unreachable.result.reason, "UNREACHABLE");
+    EXPECT_EQ(control.result.reason, reason::ok);
+    EXPECT_EQ(unreachable.result.reason, reason::unreachable);
     EXPECT_FALSE(unreachable.result.ms.has_value());
-    EXPECT_LE(unreachable.seconds, 0.5);
-    EXPECT_EQ(unresolvable.result.reason, "DNS");
+    EXPECT_LE(unreachable.seconds, 0.5 * TIME_SCALE);
+    EXPECT_EQ(unresolvable.result.reason, reason::dns);
     EXPECT_FALSE(unresolvable.result.ms.has_value());
 }
 
@@ -150,21 +169,21 @@ TEST(TcpProbe, TriesEachAddressInTurn)
     const auto start = Clock::now();
     const ProbeResult second_answers =
         probe_addresses({address(dropping.port()), address(listener.port())}, 1.0, start);
-    EXPECT_EQ(second_answers.reason, "OK");
+    EXPECT_EQ(second_answers.reason, reason::ok);
     ASSERT_TRUE(second_answers.ms.has_value());
     EXPECT_GE(*second_answers.ms, 1000.0);
-    EXPECT_LE(*second_answers.ms, 1500.0);
+    EXPECT_LE(*second_answers.ms, 1500.0 * TIME_SCALE);
     EXPECT_EQ(listener.accept_and_drain(), 0);
 
     const ProbeResult last_refuses =
         probe_addresses({address(dropping.port()), address(refusing.port())}, 0.3, Clock::now());
-    EXPECT_EQ(last_refuses.reason, "REFUSED");
+    EXPECT_EQ(last_refuses.reason, reason::refused);
     const ProbeResult last_drops =
         probe_addresses({address(refusing.port()), address(dropping.port())}, 0.3, Clock::now());
-    EXPECT_EQ(last_drops.reason, "TIMEOUT");
+    EXPECT_EQ(last_drops.reason, reason::timeout);
 
     const ProbeResult none = probe_addresses({}, 1.0, Clock::now());
-    EXPECT_EQ(none.reason, "UNREACHABLE");
+    EXPECT_EQ(none.reason, reason::unreachable);
     EXPECT_FALSE(none.ms.has_value());
 }
 
@@ -195,9 +214,9 @@ TEST(TcpProbe, InterruptedWaitKeepsItsLimit)
     sigaction(SIGUSR1, &previous, nullptr);
 
     EXPECT_GT(sent.load(), 10);
-    EXPECT_EQ(t.result.reason, "TIMEOUT");
+    EXPECT_EQ(t.result.reason, reason::timeout);
     EXPECT_GE(t.seconds, 1.0);
-    EXPECT_LE(t.seconds, 1.5);
+    EXPECT_LE(t.seconds, 1.5 * TIME_SCALE);
 }
 
 // Every path closes its socket: many probes of every quick outcome leave the descriptor
@@ -221,12 +240,12 @@ TEST(TcpProbe, LeavesNoDescriptorOpen)
         const char* word;
     };
     const Kind kinds[] = {
-        {"127.0.0.1", listener.port(), 2.0, "OK"},
-        {"127.0.0.1", refusing.port(), 2.0, "REFUSED"},
-        {"127.0.0.1", dropping.port(), 0.001, "TIMEOUT"},
-        {overlong_name(), 80, 1.0, "DNS"},
-        {std::string(64, 'x') + ".example", 80, 1.0, "ERROR"},
-        {"127.0.0.1", 70000, 1.0, "ERROR"},
+        {"127.0.0.1", listener.port(), 2.0, reason::ok},
+        {"127.0.0.1", refusing.port(), 2.0, reason::refused},
+        {"127.0.0.1", dropping.port(), 0.001, reason::timeout},
+        {overlong_name(), 80, 1.0, reason::dns},
+        {std::string(64, 'x') + ".example", 80, 1.0, reason::error},
+        {"127.0.0.1", 70000, 1.0, reason::error},
     };
     // Warm up first: the resolver loads its modules once.
     for (const Kind& k : kinds)

@@ -40,7 +40,7 @@ TEST(TargetStats, TwoSuccessesThenAFailure)
 {
     TargetStats t("192.0.2.7", 443, "192.0.2.7");
     t.record(success(10.0));
-    EXPECT_EQ(t.last_reason(), "OK");
+    EXPECT_EQ(t.last_reason(), reason::ok);
     EXPECT_EQ(t.last_ms(), 10.0);
     t.record(success(30.0));
     t.record(failure(reason::refused));
@@ -48,7 +48,7 @@ TEST(TargetStats, TwoSuccessesThenAFailure)
     EXPECT_EQ(t.ok(), 2);
     EXPECT_EQ(t.fail(), 1);
     EXPECT_FALSE(t.last_ms().has_value());
-    EXPECT_EQ(t.last_reason(), "REFUSED");
+    EXPECT_EQ(t.last_reason(), reason::refused);
     EXPECT_DOUBLE_EQ(t.success_pct(), 200.0 / 3.0);
     const MinAvgMax m = t.min_avg_max();
     EXPECT_EQ(m.min, 10.0);
@@ -60,7 +60,7 @@ TEST(TargetStats, TwoSuccessesThenAFailure)
     const TargetStats::Snapshot s = t.snapshot();
     EXPECT_EQ(s.ok, 2);
     EXPECT_EQ(s.fail, 1);
-    EXPECT_EQ(s.last_reason, "REFUSED");
+    EXPECT_EQ(s.last_reason, reason::refused);
     EXPECT_EQ(s.min_avg_max.avg, 20.0);
     EXPECT_DOUBLE_EQ(s.success_pct, 200.0 / 3.0);
 }
@@ -123,9 +123,9 @@ TEST(TargetStats, ReaderNeverSeesAHalfAppliedResult)
     int torn = 0;
     while (!done) {
         const TargetStats::Snapshot s = t.snapshot();
-        if (s.last_reason == "OK" && !s.last_ms)
+        if (s.last_reason == reason::ok && !s.last_ms)
             ++torn;
-        if (s.last_reason == "TIMEOUT" && s.last_ms)
+        if (s.last_reason == reason::timeout && s.last_ms)
             ++torn;
         if (s.ok > 0 && !s.min_avg_max.avg)
             ++torn;

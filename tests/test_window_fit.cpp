@@ -1,49 +1,174 @@
-// The window at its smallest and at its opening size, under the program's style sheet.
-#include "app_info.h"
+// The window at its smallest and at its opening size, with the program's own look (theme,
+// fonts and their substitutes), and how it is used from the keyboard.
 #include "main_window.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+// Every control of the controls card, and the two pills.
+QList<QWidget*> controls(const MainWindow& w)
+{
+    return {w.in_host,     w.in_port,    w.btn_add,   w.btn_remove, w.btn_import, w.btn_export,
+            w.in_interval, w.in_timeout, w.btn_start, w.btn_stop,   w.pill_state, w.pill_uptime};
+}
+
+// Where each of them lies, in the window's coordinates.
+QList<QRect> places(const MainWindow& w)
+{
+    QList<QRect> out;
+    for (QWidget* c : controls(w))
+        out << QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+    return out;
+}
+
+QString name_of(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->text();
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+// The size the window opens at on a screen large enough for it (the test's screen is small).
+QSize opening_size(const MainWindow& w)
+{
+    return qobject_cast<QScrollArea*>(w.centralWidget())
+        ->widget()
+        ->sizeHint()
+        .expandedTo(w.minimumSize());
+}
+
+void show_at(MainWindow& w, QSize size)
+{
+    w.show();
+    if (!size.isValid())
+        size = opening_size(w);
+    w.resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), size);
+}
+
+} // namespace
 
 class TestWindowFit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { qApp->setStyleSheet(DARK_QSS); }
-    void controls_keep_their_texts_data();
-    void controls_keep_their_texts();
+    void initTestCase() { apply_application_look(*qApp); }
+    void everything_shows_data();
+    void everything_shows();
+    void placeholder_shows_at_opening_size();
+    void long_host_leaves_controls_in_place();
+    void tab_leaves_the_table_both_ways();
 };
 
-void TestWindowFit::controls_keep_their_texts_data()
+void TestWindowFit::everything_shows_data()
 {
-    QTest::addColumn<QSize>("size"); // invalid: as the window opens
+    QTest::addColumn<QSize>("size"); // invalid: the opening size
     QTest::newRow("opening size") << QSize();
     QTest::newRow("smallest") << QSize(1180, 740);
 }
 
-void TestWindowFit::controls_keep_their_texts()
+void TestWindowFit::everything_shows()
 {
     QFETCH(QSize, size);
     MainWindow w;
-    w.show();
-    if (size.isValid())
-        w.resize(size);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCoreApplication::processEvents();
-    if (size.isValid())
-        QCOMPARE(w.size(), size);
+    show_at(w, size);
 
+    const auto* scroller = qobject_cast<QScrollArea*>(w.centralWidget());
+    QVERIFY(scroller != nullptr);
+    QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+    const QRect visible = w.rect();
+    for (QWidget* c : controls(w)) {
+        const QRect place(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(visible.contains(place), qPrintable(name_of(c)));
+        QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(name_of(c)));
+    }
     for (QPushButton* b :
          {w.btn_add, w.btn_remove, w.btn_import, w.btn_export, w.btn_start, w.btn_stop})
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
-    QVERIFY(w.in_host->width() >= w.in_host->sizeHint().width());
     const QHeaderView* header = w.table->horizontalHeader();
     for (int c = 0; c < w.table->columnCount(); ++c)
         QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
                  qPrintable(w.table->horizontalHeaderItem(c)->text()));
+}
+
+void TestWindowFit::placeholder_shows_at_opening_size()
+{
+    MainWindow w;
+    show_at(w, QSize());
+    const QFontMetrics metrics = w.in_host->fontMetrics();
+    const QString placeholder = w.in_host->placeholderText();
+    // The field's text area is its width less the frame, paddings and margins around it.
+    const int around =
+        w.in_host->QLineEdit::sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    QVERIFY2(w.in_host->width() - around >= metrics.horizontalAdvance(placeholder),
+             qPrintable(QStringLiteral("field %1 px").arg(w.in_host->width())));
+}
+
+void TestWindowFit::long_host_leaves_controls_in_place()
+{
+    // 253 characters, the longest name there is: four labels of 63 characters.
+    const QString label(63, QLatin1Char('a'));
+    const QString host = QStringList{label, label, label, label.left(61)}.join(QLatin1Char('.'));
+    QCOMPARE(host.size(), 253);
+
+    MainWindow w;
+    show_at(w, QSize(1180, 740));
+    const QList<QRect> before = places(w);
+    w.append_target("127.0.0.1", 80);
+    w.append_target(host.toStdString(), 65535);
+    w.table->selectRow(1);
+    QTest::qWait(50); // layouts settle through posted requests, widget by widget
+
+    QCOMPARE(w.size(), QSize(1180, 740));
+    QCOMPARE(places(w), before);
+    QVERIFY(!qobject_cast<QScrollArea*>(w.centralWidget())->horizontalScrollBar()->isVisible());
+    QVERIFY(w.chart_title->width() <= w.chart_title->parentWidget()->width());
+}
+
+void TestWindowFit::tab_leaves_the_table_both_ways()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    w.append_target("127.0.0.1", 2);
+    w.update_controls_state(); // Start enabled: it comes just before the table
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    w.table->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.table->hasFocus());
+    QTest::keyClick(w.table, Qt::Key_Tab);
+    QVERIFY(!w.table->hasFocus());
+    QVERIFY(w.log->hasFocus());
+
+    w.table->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.table->hasFocus());
+    QTest::keyClick(w.table, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(w.btn_start->hasFocus());
+
+    // Arrow keys still move within it.
+    w.table->setFocus(Qt::TabFocusReason);
+    w.table->setCurrentCell(0, 0);
+    QTest::keyClick(w.table, Qt::Key_Down);
+    QVERIFY(w.table->hasFocus());
+    QCOMPARE(w.table->currentRow(), 1);
+
+    // And the log passes Tab on instead of keeping it.
+    w.log->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.log, Qt::Key_Tab);
+    QVERIFY(!w.log->hasFocus());
 }
 
 QTEST_MAIN(TestWindowFit)

@@ -14,3 +14,5 @@ inline const QString PROGRAM_NAME = QStringLiteral(CORVANE_PROGRAM_NAME);
 
 // The application-wide dark theme.
 extern const QString DARK_QSS;
+// What the main window adds to it, kept apart from the application's own sheet.
+extern const QString DARK_QSS_ADDITIONS;

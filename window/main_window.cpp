@@ -3,12 +3,15 @@
 #include "app_info.h"
 #include "chart_plot.h"
 #include "colours.h"
+#include "elided_label.h"
 #include "monitor_worker.h"
+#include "pill.h"
 #include "signals.h"
 #include "startup.h"
 #include "table_columns.h"
 
 #include <QChartView>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,6 +47,50 @@ QLabel* make_pill_label(QWidget* parent)
     return label;
 }
 
+// The host field asks for room to show its whole placeholder, and gives it up, down to a
+// short name, only when its row is too narrow for it. It shares the row's spare width with a
+// stretch, and a layout gives stretching items no more than their minimum before sharing, so
+// the field sets its minimum to the room its row leaves it.
+class HostField : public QLineEdit {
+public:
+    explicit HostField(QWidget* row) : QLineEdit(row) { row->installEventFilter(this); }
+
+    QSize sizeHint() const override
+    {
+        return with_text_width(fontMetrics().horizontalAdvance(placeholderText()) +
+                               fontMetrics().averageCharWidth());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return with_text_width(6 * fontMetrics().averageCharWidth());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            take_room_in(static_cast<QWidget*>(watched));
+        return QLineEdit::eventFilter(watched, event);
+    }
+
+private:
+    // The toolkit's hint is room for seventeen "x" plus the frame and margins around them.
+    QSize with_text_width(int text_width) const
+    {
+        QSize hint = QLineEdit::sizeHint();
+        hint.rwidth() += text_width - 17 * fontMetrics().horizontalAdvance(QLatin1Char('x'));
+        return hint;
+    }
+
+    void take_room_in(const QWidget* row)
+    {
+        const int own = minimumWidth() > 0 ? minimumWidth() : minimumSizeHint().width();
+        const int others = row->minimumSizeHint().width() - own;
+        const int room = row->width() - others;
+        setMinimumWidth(std::clamp(room, minimumSizeHint().width(), sizeHint().width()));
+    }
+};
+
 QSpinBox* make_spin_box(int minimum, int maximum, int value, QWidget* parent)
 {
     auto* box = new QSpinBox(parent);
@@ -70,6 +117,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     const QString icon_path = resource_path(ICON_NAME);
     if (QFile::exists(icon_path))
         setWindowIcon(icon_from_file(icon_path));
+
+    // Set before any child exists, so that each is polished once, under both sheets.
+    setStyleSheet(DARK_QSS_ADDITIONS);
 
     signals = new Signals(this);
     signals_link = std::make_shared<SignalsLink>(signals);
@@ -98,6 +148,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     log = new QTextEdit(central);
     log->setReadOnly(true);
     log->setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
+    log->setTabChangesFocus(true);
+    // The pane's padding is its only margin, so lines scrolling past its edge never come
+    // closer to the border than the first line does.
+    log->document()->setDocumentMargin(0);
     root->addWidget(log, 1);
 
     btn_start->setEnabled(false);
@@ -163,7 +217,7 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(10);
 
-    in_host = new QLineEdit(card);
+    in_host = new HostField(card);
     in_host->setPlaceholderText(QStringLiteral("IP o Dominio (ej: 192.0.2.10 o example.com)"));
     in_port = make_spin_box(1, 65535, 80, card);
     btn_add = make_button(QStringLiteral("Add target"), {}, card);
@@ -212,14 +266,37 @@ void MainWindow::fit_to_content(QWidget* content)
         widest = std::max(widest, header->sectionSizeHint(column));
     table->setMinimumWidth(widest * table->columnCount() + 2 * table->frameWidth());
 
-    // Room for a full address or a short domain name.
-    in_host->setMinimumWidth(in_host->sizeHint().width());
+    shape_pills();
 
     // Open large enough for everything to show, where the screen allows.
     QSize wanted = content->sizeHint().expandedTo(minimumSize());
     if (const QScreen* where = screen())
         wanted = wanted.boundedTo(where->availableGeometry().size()).expandedTo(minimumSize());
     resize(wanted);
+}
+
+void MainWindow::shape_pills()
+{
+    const auto width_showing = [](QLabel* label, const QString& text) {
+        const QString shown = label->text();
+        label->setText(
+            pill(text, QLatin1String(colour::pill_bg), QLatin1String(colour::pill_muted)));
+        const int width = label->sizeHint().width();
+        label->setText(shown);
+        return width;
+    };
+    // Digits are all one width in the theme's fonts: room for three-digit counts and an
+    // uptime of more than a day.
+    pill_state_running_width =
+        width_showing(pill_state, QStringLiteral("RUNNING \u2022 000/000 ONLINE"));
+    pill_uptime_running_width = width_showing(pill_uptime, QStringLiteral("Uptime: 000000s"));
+
+    // Fully round ends: a radius of half the height, which the pill keeps.
+    for (QLabel* label : {pill_state, pill_uptime}) {
+        const int height = label->sizeHint().height();
+        label->setFixedHeight(height);
+        label->setStyleSheet(QStringLiteral("border-radius:%1px;").arg(height / 2));
+    }
 }
 
 void MainWindow::build_table(QWidget* parent)
@@ -232,6 +309,8 @@ void MainWindow::build_table(QWidget* parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Arrow keys move within the table; Tab and Shift+Tab move on to the other controls.
+    table->setTabKeyNavigation(false);
 }
 
 QFrame* MainWindow::build_chart_card(QWidget* parent)
@@ -239,7 +318,7 @@ QFrame* MainWindow::build_chart_card(QWidget* parent)
     auto* card = make_card(QStringLiteral("Card"), parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
-    chart_title = new QLabel(chart_title_for(nullptr), card);
+    chart_title = new MiddleElidedLabel(chart_title_for(nullptr), card);
     chart_title->setObjectName(QStringLiteral("Sub"));
     column->addWidget(chart_title);
     column->addWidget(build_chart(card), 1);

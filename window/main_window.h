@@ -101,6 +101,7 @@ private:
     void connect_monitoring();
     QChartView* build_chart(QWidget* parent);
     void fit_to_content(QWidget* content);
+    void shape_pills();
     void connect_file_actions();
 
     // Results announced by workers are drawn in arrival order, in slices of bounded time, so
@@ -122,4 +123,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> started_at;
     std::shared_ptr<SignalsLink> signals_link;
     FileDialogs* file_dialogs = nullptr;
+    // Widths the pills keep while monitoring runs, so they hold still as the counts and the
+    // uptime grow.
+    int pill_state_running_width = 0;
+    int pill_uptime_running_width = 0;
 };

@@ -44,6 +44,8 @@ QChartView* MainWindow::build_chart(QWidget* parent)
 
     chart_view = new QChartView(chart, parent); // the view owns the chart
     chart_view->setRenderHint(QPainter::Antialiasing);
+    // Nothing in the chart takes input; Tab passes it by.
+    chart_view->setFocusPolicy(Qt::NoFocus);
     // The application's style sheet paints every widget; the card must show through here.
     chart_view->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(table, &QTableWidget::itemSelectionChanged, this,

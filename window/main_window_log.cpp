@@ -81,6 +81,8 @@ void MainWindow::refresh_top_pills()
     const QString bg = QLatin1String(colour::pill_bg);
     const QString muted = QLatin1String(colour::pill_muted);
     if (!worker || !started_at) {
+        pill_state->setMinimumWidth(0);
+        pill_uptime->setMinimumWidth(0);
         pill_state->setText(pill(QStringLiteral("IDLE"), bg, muted));
         pill_uptime->setText(pill(QStringLiteral("Uptime: %1").arg(no_value()), bg, muted));
         return;
@@ -92,6 +94,8 @@ void MainWindow::refresh_top_pills()
     for (const auto& target : targets)
         if (target->last_reason() == reason::ok)
             ++online;
+    pill_state->setMinimumWidth(pill_state_running_width);
+    pill_uptime->setMinimumWidth(pill_uptime_running_width);
     pill_state->setText(
         pill(QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online).arg(targets.size()), bg,
              QLatin1String(colour::pill_running)));

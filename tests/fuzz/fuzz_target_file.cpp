@@ -1,7 +1,7 @@
 // Fuzzes the target list reader and the host check with arbitrary bytes. Besides not
 // crashing, every accepted target must be one the writer can write and the reader read
 // back unchanged.
-#include "host.h"
+#include "host_text.h"
 #include "target_file.h"
 #include "utf8.h"
 

@@ -9,8 +9,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-
 sockaddr_in loopback_address(const std::string& address, int port)
 {
     sockaddr_in a{};
@@ -20,6 +18,8 @@ sockaddr_in loopback_address(const std::string& address, int port)
         throw std::runtime_error("not an IPv4 address: " + address);
     return a;
 }
+
+namespace {
 
 Fd bound_socket(const std::string& address, int& port)
 {
@@ -101,6 +101,12 @@ DroppingListener::DroppingListener() : listener_("127.0.0.1", 0)
             return;
     }
     throw std::runtime_error("the listener's queue never filled");
+}
+
+void DroppingListener::make_room()
+{
+    fillers_.pop_back(); // the unanswered one, which would retry first
+    const Fd accepted(::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
 }
 
 RefusingPort::RefusingPort()

@@ -2,8 +2,13 @@
 
 // Loopback endpoints for the probe and worker tests, on POSIX sockets.
 
+#include <netinet/in.h>
+
 #include <string>
 #include <vector>
+
+// The IPv4 socket address of `address` (dotted) and `port`; throws on a malformed address.
+sockaddr_in loopback_address(const std::string& address, int port);
 
 // A socket that owns its descriptor.
 class Fd {
@@ -42,6 +47,9 @@ class DroppingListener {
 public:
     DroppingListener();
     int port() const { return listener_.port(); }
+
+    // Frees one place in the queue, with no other attempt waiting to take it first.
+    void make_room();
 
 private:
     Listener listener_;

@@ -1,11 +1,11 @@
 #pragma once
-// Loopback peers for the benchmarks: listeners that accept and close at once, a listener
-// whose backlog is full (connection attempts to it are dropped), and a minimal reference
-// connect to compare the program's probe against.
+// What the benchmarks measure with: medians, the figure lines bench/run collects, loopback
+// listeners that accept and close at once (on the tests' loopback support), and a minimal
+// reference connect to compare the program's probe against.
 
-#include <arpa/inet.h>
+#include "support/loopback.h"
+
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
@@ -16,7 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -44,31 +43,6 @@ inline void raise_fd_limit()
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-inline sockaddr_in loopback_address(const char* ip, int port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, ip, &a.sin_addr);
-    return a;
-}
-
-inline int listen_on(const char* ip, int backlog, int* port_out)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = loopback_address(ip, 0);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, backlog) != 0) {
-        std::perror("listen");
-        std::exit(1);
-    }
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    *port_out = ntohs(a.sin_port);
-    return fd;
-}
-
 // Listeners on 127.0.0.1 that accept and close every connection as fast as it comes, served
 // by one thread.
 class AcceptingListeners {
@@ -77,15 +51,13 @@ public:
     {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         for (int i = 0; i < count; ++i) {
-            int port = 0;
-            const int fd = listen_on("127.0.0.1", 4096, &port);
-            fcntl(fd, F_SETFL, O_NONBLOCK);
+            Listener& listener = listeners_.emplace_back("127.0.0.1", 4096);
+            fcntl(listener.fd(), F_SETFL, O_NONBLOCK);
             epoll_event ev{};
             ev.events = EPOLLIN;
-            ev.data.fd = fd;
-            epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
-            fds_.push_back(fd);
-            ports_.push_back(port);
+            ev.data.fd = listener.fd();
+            epoll_ctl(epoll_, EPOLL_CTL_ADD, listener.fd(), &ev);
+            ports_.push_back(listener.port());
         }
         thread_ = std::thread([this] { serve(); });
     }
@@ -93,8 +65,6 @@ public:
     {
         stop_ = true;
         thread_.join();
-        for (const int fd : fds_)
-            close(fd);
         close(epoll_);
     }
     const std::vector<int>& ports() const { return ports_; }
@@ -113,40 +83,10 @@ private:
         }
     }
     int epoll_ = -1;
-    std::vector<int> fds_;
+    std::vector<Listener> listeners_;
     std::vector<int> ports_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
-};
-
-// A listener that never accepts, with its backlog filled: further attempts get no answer.
-class DroppingListener {
-public:
-    DroppingListener()
-    {
-        fd_ = listen_on("127.0.0.1", 0, &port_);
-        const sockaddr_in a = loopback_address("127.0.0.1", port_);
-        for (int i = 0; i < 64; ++i) {
-            const int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            connect(c, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-            pollfd p{c, POLLOUT, 0};
-            fillers_.push_back(c);
-            if (poll(&p, 1, 200) == 0)
-                break; // this one was dropped: the queue is full
-        }
-    }
-    ~DroppingListener()
-    {
-        for (const int c : fillers_)
-            close(c);
-        close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::vector<int> fillers_;
 };
 
 // The least a timed connect can do: a non-blocking connect to a numeric address, a wait for
