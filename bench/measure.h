@@ -10,6 +10,7 @@
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,6 +88,55 @@ private:
     std::vector<int> ports_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+};
+
+// AcceptingListeners served by a child process, so that what serving them costs is not
+// counted as the parent's CPU time. Made before the parent starts any thread.
+class ListenerProcess {
+public:
+    explicit ListenerProcess(int count)
+    {
+        int ports[2], hold[2];
+        if (pipe(ports) != 0 || pipe(hold) != 0) {
+            std::perror("pipe");
+            std::exit(1);
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            close(ports[0]);
+            close(hold[1]);
+            {
+                const AcceptingListeners listeners(count);
+                for (const int port : listeners.ports())
+                    (void)!write(ports[1], &port, sizeof port);
+                close(ports[1]);
+                char c;
+                (void)!read(hold[0], &c, 1); // returns when the parent closes its end
+            }
+            _exit(0);
+        }
+        close(ports[1]);
+        close(hold[0]);
+        hold_ = hold[1];
+        int port = 0;
+        while (static_cast<int>(ports_.size()) < count &&
+               read(ports[0], &port, sizeof port) == static_cast<ssize_t>(sizeof port))
+            ports_.push_back(port);
+        close(ports[0]);
+    }
+    ~ListenerProcess()
+    {
+        close(hold_);
+        waitpid(child_, nullptr, 0);
+    }
+    ListenerProcess(const ListenerProcess&) = delete;
+    ListenerProcess& operator=(const ListenerProcess&) = delete;
+    const std::vector<int>& ports() const { return ports_; }
+
+private:
+    pid_t child_ = -1;
+    int hold_ = -1;
+    std::vector<int> ports_;
 };
 
 // The least a timed connect can do: a non-blocking connect to a numeric address, a wait for

@@ -1,19 +1,24 @@
 // The window's costs as the run grows: a row update after a million probes, a log line once
-// the log holds 100,000, the memory each kept line takes, and how late the GUI thread gets
-// while 1,000 targets are monitored.
+// the log is full, the memory the log keeps, and how late the GUI thread gets and how much
+// CPU the program takes while 1,000 targets are monitored.
 #include "cores.h"
 #include "measure.h"
 #include "main_window.h"
+#include "signals.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
 #include <fstream>
+#include <sys/resource.h>
 
 using namespace bench;
 
@@ -46,11 +51,16 @@ void log_figures()
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
+    // Memory per kept line, over a log filled to its bound; then on to 100,000 lines, so that
+    // the rounds below add lines to a log that has long been dropping its oldest.
     const double before = resident_bytes();
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < MainWindow::LOG_LINES_KEPT; ++i)
         w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
     QCoreApplication::processEvents();
     const double after = resident_bytes();
+    for (int i = MainWindow::LOG_LINES_KEPT; i < 100000; ++i)
+        w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
+    QCoreApplication::processEvents();
 
     // Each round times 500 lines into a fresh log and 500 more into the full one, both on the
     // round's core.
@@ -67,10 +77,10 @@ void log_figures()
             ratios.push_back(full_cost.back() / empty_cost.back());
         }
     }
-    std::printf("append_log: %.2f us/line when empty, %.2f us/line at 100,000 lines\n",
+    std::printf("append_log: %.2f us/line when empty, %.2f us/line after 100,000 lines\n",
                 median(empty_cost), median(full_cost));
     figure("log_append_growth", median(ratios));
-    figure("log_bytes_per_line", (after - before) / 100000.0);
+    figure("log_bytes_per_line", (after - before) / MainWindow::LOG_LINES_KEPT);
 }
 
 // What a burst of results costs the GUI thread: 1,000 lines and row updates handled back to
@@ -132,12 +142,11 @@ void row_update_figure()
     figure("row_update_growth", median(big) / median(small));
 }
 
-void ui_stall_figure()
+void ui_stall_figure(const std::vector<int>& ports)
 {
-    AcceptingListeners listeners(1000);
     MainWindow w;
     w.show();
-    for (const int port : listeners.ports())
+    for (const int port : ports)
         w.append_target("127.0.0.1", port);
     w.in_interval->setValue(1);
     w.in_timeout->setValue(1);
@@ -170,16 +179,97 @@ void ui_stall_figure()
     figure("ui_stall_ms_1000", worst);
 }
 
+double cpu_seconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The program's CPU time (window and worker; the listeners run in another process) over the
+// wall time of 30 s of monitoring 1,000 targets every second.
+void gui_cpu_figure(const std::vector<int>& ports)
+{
+    MainWindow w;
+    w.show();
+    for (const int port : ports)
+        w.append_target("127.0.0.1", port);
+    w.in_interval->setValue(1);
+    w.in_timeout->setValue(1);
+    QCoreApplication::processEvents();
+
+    const double process_before = cpu_seconds(RUSAGE_SELF);
+    const double gui_before = cpu_seconds(RUSAGE_THREAD);
+    const auto start = Clock::now();
+    w.start_monitor();
+    QTimer::singleShot(30000, &w, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+    w.stop_monitor();
+    const double wall = ms_since(start) / 1000.0;
+    const double process = cpu_seconds(RUSAGE_SELF) - process_before;
+    const double gui = cpu_seconds(RUSAGE_THREAD) - gui_before;
+    std::printf(
+        "cpu while monitoring 1,000 targets: %.2f s of %.2f s wall, %.2f s of it on the GUI "
+        "thread\n",
+        process, wall, gui);
+    figure("gui_cpu_1000", process / wall);
+}
+
+// Sends `count` result lines through the window's Signals, the way workers do, in chunks the
+// size of a cycle, letting the window draw each chunk before the next.
+void send_log_lines(MainWindow& w, int count, int first)
+{
+    constexpr int chunk = 1000;
+    for (int done = 0; done < count;) {
+        const int n = std::min(chunk, count - done);
+        QString last;
+        for (int i = 0; i < n; ++i) {
+            last = QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(first + done + i);
+            Q_EMIT w.signals->log(last);
+        }
+        done += n;
+        while (!w.log->document()->lastBlock().text().endsWith(last))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// Memory the log keeps once it is full: RSS growth over 1,000,000 further lines.
+void log_rss_figure()
+{
+    MainWindow w;
+    w.show();
+    QCoreApplication::processEvents();
+    const int bound = w.log->document()->maximumBlockCount();
+    send_log_lines(w, bound > 0 ? bound : 100000, 0);
+    QCoreApplication::processEvents();
+    const double before = resident_bytes();
+    const auto start = Clock::now();
+    constexpr int lines = 1000000;
+    send_log_lines(w, lines, 1000000);
+    QCoreApplication::processEvents();
+    const double us_per_line = ms_since(start) * 1000.0 / lines;
+    std::printf("log at its bound of %d lines: %.2f us a line through Signals, %d lines kept\n",
+                bound, us_per_line, w.log->document()->blockCount());
+    figure("log_rss_growth_mb", (resident_bytes() - before) / (1024.0 * 1024.0));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     raise_fd_limit();
+    // Before any thread starts: the listeners' process is forked from this one.
+    const ListenerProcess listeners(1000);
     QApplication app(argc, argv);
     apply_application_look(app);
     burst_detail();
     log_figures();
+    log_rss_figure();
     row_update_figure();
-    ui_stall_figure();
+    ui_stall_figure(listeners.ports());
+    gui_cpu_figure(listeners.ports());
     return 0;
 }

@@ -173,7 +173,7 @@ void TestLiveTable::a_burst_of_results_is_drawn_in_order()
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     const TargetList& targets = w.target_list();
-    const int burst = 3000;
+    const int burst = MainWindow::LOG_LINES_KEPT - 2; // the greeting and all of it stay
     for (int i = 0; i < burst; ++i) {
         targets[0]->record({false, std::nullopt, reason::refused});
         Q_EMIT w.signals->log(QStringLiteral("[00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));

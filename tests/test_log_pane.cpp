@@ -1,6 +1,7 @@
 // Which badge each activity-log line gets, and that its text lands literally.
 #include "main_window.h"
 #include "pill.h"
+#include "signals.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -22,10 +23,10 @@ QList<Fragment> last_line(const QTextEdit* log)
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
         const QTextCharFormat fmt = f.charFormat();
-        out.append({f.text(),
-                    fmt.background().style() == Qt::NoBrush ? QString()
-                                                            : fmt.background().color().name(),
-                    fmt.foreground().color().name()});
+        out.append(
+            {f.text(),
+             fmt.background().style() == Qt::NoBrush ? QString() : fmt.background().color().name(),
+             fmt.foreground().color().name()});
     }
     return out;
 }
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void badge_for_each_line_data();
     void badge_for_each_line();
     void every_line_is_kept_in_order();
+    void the_log_stops_growing_at_its_bound_data();
+    void the_log_stops_growing_at_its_bound();
     void pill_markup();
 };
 
@@ -50,19 +53,37 @@ void TestLogPane::badge_for_each_line_data()
     QTest::addColumn<QString>("text_colour");
 
     QTest::newRow("worker success") << "[14:03:09] OK    a.b:80  7.00ms"
-                                    << "OK" << "#0f2b1c" << "#3bd16f" << "#cfe9d7";
+                                    << "OK"
+                                    << "#0f2b1c"
+                                    << "#3bd16f"
+                                    << "#cfe9d7";
     QTest::newRow("worker failure") << "[14:03:10] FAIL  a.b:81  REFUSED"
-                                    << "FAIL" << "#2b0f14" << "#ff4d4d" << "#ffd0d0";
+                                    << "FAIL"
+                                    << "#2b0f14"
+                                    << "#ff4d4d"
+                                    << "#ffd0d0";
     QTest::newRow("window action") << "[14:03:11] INFO  Added a.b:80"
-                                   << "INFO" << "#0f1a2b" << "#67b3ff" << "#cfe3ff";
-    QTest::newRow("OK wins over INFO")
-        << "[14:03:12] INFO  Imported 2 targets from my OK list.txt"
-        << "OK" << "#0f2b1c" << "#3bd16f" << "#cfe9d7";
-    QTest::newRow("greeting") << "Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."
-                              << "" << "" << "" << "#d9e2ec";
+                                   << "INFO"
+                                   << "#0f1a2b"
+                                   << "#67b3ff"
+                                   << "#cfe3ff";
+    QTest::newRow("OK wins over INFO") << "[14:03:12] INFO  Imported 2 targets from my OK list.txt"
+                                       << "OK"
+                                       << "#0f2b1c"
+                                       << "#3bd16f"
+                                       << "#cfe9d7";
+    QTest::newRow("greeting")
+        << "Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."
+        << ""
+        << ""
+        << ""
+        << "#d9e2ec";
     QTest::newRow("markup shown literally")
         << "[14:03:13] INFO  Imported 0 targets from <b>x</b> & <img src=y>.txt"
-        << "INFO" << "#0f1a2b" << "#67b3ff" << "#cfe3ff";
+        << "INFO"
+        << "#0f1a2b"
+        << "#67b3ff"
+        << "#cfe3ff";
 }
 
 void TestLogPane::badge_for_each_line()
@@ -102,6 +123,43 @@ void TestLogPane::every_line_is_kept_in_order()
              QStringLiteral("FAIL [00:00:00] FAIL  a.b:0  TIMEOUT"));
     QCOMPARE(w.log->document()->lastBlock().text(),
              QStringLiteral("FAIL [00:00:00] FAIL  a.b:499  TIMEOUT"));
+}
+
+void TestLogPane::the_log_stops_growing_at_its_bound_data()
+{
+    QTest::addColumn<bool>("from_workers");
+    QTest::newRow("window lines") << false;
+    QTest::newRow("worker lines, drawn in batches") << true;
+}
+
+void TestLogPane::the_log_stops_growing_at_its_bound()
+{
+    QFETCH(bool, from_workers);
+    MainWindow w;
+    const QTextDocument* document = w.log->document();
+    const auto line = [](int i) {
+        return QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i);
+    };
+    const int sent = 3 * (MainWindow::LOG_LINES_KEPT + MainWindow::LOG_TRIM_STEP) + 7;
+    int most = 0;
+    for (int i = 0; i < sent; ++i) {
+        if (from_workers) {
+            Q_EMIT w.signals->log(line(i));
+            if (i % 1000 == 999 || i == sent - 1)
+                QTRY_VERIFY(document->lastBlock().text().endsWith(line(i)));
+        } else {
+            w.append_log(line(i));
+        }
+        most = std::max(most, document->blockCount());
+    }
+    QVERIFY2(most <= MainWindow::LOG_LINES_KEPT + MainWindow::LOG_TRIM_STEP,
+             qPrintable(QString::number(most)));
+    const int kept = document->blockCount();
+    QVERIFY(kept >= MainWindow::LOG_LINES_KEPT);
+    // The newest lines, in order, with nothing left out; the greeting went first.
+    for (int k = 0; k < kept; ++k)
+        QCOMPARE(document->findBlockByNumber(k).text(),
+                 QStringLiteral("FAIL ") + line(sent - kept + k));
 }
 
 void TestLogPane::pill_markup()

@@ -10,8 +10,11 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class FileDialogs;
+struct HostPort;
 class MonitorWorker;
 class QChart;
 class QChartView;
@@ -36,7 +39,12 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Log pane and header pills.
+    // Log pane and header pills. The log keeps at least this many of the latest lines, and
+    // at most LOG_TRIM_STEP more: older lines are dropped that many at a time, because each
+    // drop from the top lays the whole pane out again.
+    static constexpr int LOG_LINES_KEPT = 2000;
+    static constexpr int LOG_TRIM_STEP = 500;
+    // Draws `text` as the log's newest line, after any results still waiting to be drawn.
     void append_log(const QString& text);
     void refresh_top_pills();
 
@@ -109,14 +117,22 @@ private:
     void fit_to_content(QWidget* content);
     void shape_pills();
     void connect_file_actions();
+    // Appends a record for an address already looked up, and its row.
+    void append_looked_up_target(const std::string& host, int port, std::optional<std::string> ip);
+    // Appends `accepted` in order, their addresses looked up off the GUI thread while a
+    // progress dialog offers to cancel. Returns how many were appended.
+    std::size_t append_with_lookups(const std::vector<HostPort>& accepted);
 
     // Results announced by workers are drawn in arrival order, in slices of bounded time, so
     // that a burst from a long target list never holds the GUI thread for long.
     void queue_log_line(const QString& line);
     void queue_row_update(int row);
-    void schedule_drain();
+    void schedule_drain(std::chrono::milliseconds delay);
     void drain_results(std::chrono::steady_clock::duration budget);
-    void write_log_line(const QString& text);
+    // Appends lines to the log pane as one edit, laid out and scrolled once.
+    void draw_log_lines(const QStringList& lines);
+    // What drawing one log line took, lately: a slice leaves room for the lines it collects.
+    std::chrono::steady_clock::duration log_line_cost = std::chrono::microseconds(20);
     struct Announcement {
         int row;      // a row update when `line` is null
         QString line; // else a log line

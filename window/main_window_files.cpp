@@ -1,14 +1,18 @@
 // Import and export of the target list as a text file.
 #include "main_window.h"
 
+#include "address_lookups.h"
 #include "file_dialogs.h"
 #include "formatting.h"
+#include "input_block.h"
 #include "target_file.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
@@ -117,12 +121,58 @@ void MainWindow::import_targets()
     const std::vector<HostPort> accepted = read_target_file(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
         host_ports(targets));
-    for (const HostPort& target : accepted)
-        append_target(target.host, target.port);
+    const std::size_t added = append_with_lookups(accepted);
 
     append_log(info_line(QStringLiteral("Imported %1 targets from %2")
-                             .arg(QString::number(accepted.size()), QFileInfo(path).fileName())));
+                             .arg(QString::number(added), QFileInfo(path).fileName())));
     update_controls_state();
     if (table->rowCount() > 0 && table->currentRow() < 0)
         table->selectRow(0);
+}
+
+std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepted)
+{
+    if (accepted.empty())
+        return 0;
+    const int total = static_cast<int>(accepted.size());
+    const auto done_text = [total](int done) {
+        return QStringLiteral("Looking up addresses: %1 of %2").arg(done).arg(total);
+    };
+
+    // The window keeps painting meanwhile but is not to be used, as while any modal dialog
+    // is up; the progress dialog appears only once the lookups have taken a while.
+    const InputBlock block(this);
+    QProgressDialog progress(done_text(0), QStringLiteral("Cancel"), 0, total, this);
+    progress.setWindowTitle(QStringLiteral("Import targets"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0); // starts the clock that shows the dialog
+
+    QEventLoop loop;
+    std::size_t added = 0;
+    // Answers arrive in file order, each queued to this thread, and are appended as they come.
+    // Declared last, so that it is cancelled before anything its answers reach is gone.
+    std::vector<std::string> hosts;
+    hosts.reserve(accepted.size());
+    for (const HostPort& target : accepted)
+        hosts.push_back(target.host);
+    const AddressLookups lookups(std::move(hosts), [&](std::size_t index,
+                                                       std::optional<std::string> ip) {
+        QMetaObject::invokeMethod(
+            &loop,
+            [&, index, ip = std::move(ip)]() mutable {
+                append_looked_up_target(accepted[index].host, accepted[index].port, std::move(ip));
+                added = index + 1;
+                progress.setLabelText(done_text(static_cast<int>(added)));
+                if (added == accepted.size())
+                    loop.quit();
+                // Last: once the dialog is up, this lets further answers in.
+                progress.setValue(static_cast<int>(added));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    loop.exec();
+    return added;
 }

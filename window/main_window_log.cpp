@@ -41,39 +41,53 @@ void MainWindow::append_log(const QString& text)
 {
     // Results still waiting to be drawn came first, so they go in first.
     drain_results(std::chrono::steady_clock::duration::max());
-    write_log_line(text);
+    draw_log_lines({text});
 }
 
-void MainWindow::write_log_line(const QString& text)
+void MainWindow::draw_log_lines(const QStringList& lines)
 {
-    // The line is inserted as formatted text rather than parsed markup: it costs the same
-    // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
-    // hold one) shows literally instead of becoming markup.
-    const LineStyle style = style_for(text);
+    if (lines.isEmpty())
+        return;
+    const auto start = std::chrono::steady_clock::now();
     QScrollBar* scroll = log->verticalScrollBar();
     const bool follow = scroll->value() == scroll->maximum();
 
-    QTextCursor cursor(log->document());
+    // Each line is inserted as formatted text rather than parsed markup: it costs the same
+    // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
+    // hold one) shows literally instead of becoming markup.
+    QTextDocument* document = log->document();
+    QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    // One edit block: the document announces one change and lays the line out once.
+    // One edit block: the document announces one change and lays the pane out once.
     cursor.beginEditBlock();
-    if (!log->document()->isEmpty())
-        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    if (style.pill_text != nullptr) {
-        QTextCharFormat badge;
-        badge.setBackground(QColor(QLatin1String(style.pill_bg)));
-        badge.setForeground(QColor(QLatin1String(style.pill_fg)));
-        badge.setFontWeight(800);
-        cursor.insertText(QLatin1String(style.pill_text), badge);
-        cursor.insertText(QStringLiteral(" "), QTextCharFormat());
+    for (const QString& text : lines) {
+        const LineStyle style = style_for(text);
+        if (!document->isEmpty())
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        if (style.pill_text != nullptr) {
+            QTextCharFormat badge;
+            badge.setBackground(QColor(QLatin1String(style.pill_bg)));
+            badge.setForeground(QColor(QLatin1String(style.pill_fg)));
+            badge.setFontWeight(800);
+            cursor.insertText(QLatin1String(style.pill_text), badge);
+            cursor.insertText(QStringLiteral(" "), QTextCharFormat());
+        }
+        QTextCharFormat body;
+        body.setForeground(QColor(QLatin1String(style.text_colour)));
+        cursor.insertText(text, body);
     }
-    QTextCharFormat body;
-    body.setForeground(QColor(QLatin1String(style.text_colour)));
-    cursor.insertText(text, body);
+    if (document->blockCount() > LOG_LINES_KEPT + LOG_TRIM_STEP) {
+        QTextCursor oldest(document);
+        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - LOG_LINES_KEPT);
+        oldest.removeSelectedText();
+    }
     cursor.endEditBlock();
 
     if (follow)
         scroll->setValue(scroll->maximum());
+    const auto per_line = (std::chrono::steady_clock::now() - start) / lines.size();
+    log_line_cost = (3 * log_line_cost + per_line) / 4;
 }
 
 void MainWindow::refresh_top_pills()

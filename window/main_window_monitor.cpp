@@ -13,6 +13,14 @@
 
 #include <vector>
 
+namespace {
+
+// Results are drawn a few times a second, in batches, rather than each on its own: a batch
+// of rows and log lines costs one layout and one paint, and a line's own share is small.
+constexpr std::chrono::milliseconds batch_period(50);
+
+} // namespace
+
 void MainWindow::connect_monitoring()
 {
     // Queued even for a worker that happens to emit on the GUI thread: results are always
@@ -26,49 +34,52 @@ void MainWindow::connect_monitoring()
 void MainWindow::queue_log_line(const QString& line)
 {
     announcements.push_back({-1, line});
-    schedule_drain();
+    schedule_drain(batch_period);
 }
 
 void MainWindow::queue_row_update(int row)
 {
     announcements.push_back({row, QString()});
-    schedule_drain();
+    schedule_drain(batch_period);
 }
 
-void MainWindow::schedule_drain()
+void MainWindow::schedule_drain(std::chrono::milliseconds delay)
 {
     if (drain_scheduled)
         return;
     drain_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(delay, this, [this] {
         drain_scheduled = false;
         // About half a frame of drawing at a time; timers, input and painting run in between.
         drain_results(std::chrono::milliseconds(8));
         if (!announcements.empty())
-            schedule_drain();
+            schedule_drain(std::chrono::milliseconds(0));
     });
 }
 
 void MainWindow::drain_results(std::chrono::steady_clock::duration budget)
 {
-    // A row announced several times in one slice is drawn once, at the end: it is drawn from
-    // its record, which already holds the latest of those results.
+    // Log lines are drawn together at the end of the slice, in one edit and one layout of the
+    // pane. A row announced several times in one slice is drawn once, at the end: it is drawn
+    // from its record, which already holds the latest of those results.
     const auto start = std::chrono::steady_clock::now();
+    QStringList lines;
     std::vector<int> rows;
     std::vector<bool> row_pending(targets.size());
     while (!announcements.empty()) {
         Announcement next = std::move(announcements.front());
         announcements.pop_front();
         if (!next.line.isNull()) {
-            write_log_line(next.line);
+            lines.append(std::move(next.line));
         } else if (next.row >= 0 && next.row < static_cast<int>(row_pending.size()) &&
                    !row_pending[static_cast<std::size_t>(next.row)]) {
             row_pending[static_cast<std::size_t>(next.row)] = true;
             rows.push_back(next.row);
         }
-        if (std::chrono::steady_clock::now() - start >= budget)
+        if (std::chrono::steady_clock::now() - start + lines.size() * log_line_cost >= budget)
             break;
     }
+    draw_log_lines(lines);
     for (const int row : rows)
         draw_row(row);
 }

@@ -22,7 +22,13 @@ void MainWindow::connect_target_editing()
 
 void MainWindow::append_target(const std::string& host, int port)
 {
-    auto target = std::make_shared<TargetStats>(host, port, resolve_ip(host));
+    append_looked_up_target(host, port, resolve_ip(host));
+}
+
+void MainWindow::append_looked_up_target(const std::string& host, int port,
+                                         std::optional<std::string> ip)
+{
+    auto target = std::make_shared<TargetStats>(host, port, std::move(ip));
     const QString label = target_label(*target);
     targets.push_back(std::move(target));
 

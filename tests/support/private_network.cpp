@@ -121,19 +121,23 @@ std::string shape_routes()
 
 } // namespace
 
+std::string enter_private_network()
+{
+    if (::unshare(CLONE_NEWNET) != 0)
+        return failed("unshare(CLONE_NEWNET)");
+    std::string error = bring_loopback_up();
+    if (error.empty())
+        error = shape_routes();
+    return error;
+}
+
 std::string run_in_private_network(const std::function<void()>& body)
 {
     std::string error;
     // A network namespace belongs to a thread: this one enters it and ends with it, so the
     // rest of the process keeps the machine's network.
     std::thread inside([&] {
-        if (::unshare(CLONE_NEWNET) != 0) {
-            error = failed("unshare(CLONE_NEWNET)");
-            return;
-        }
-        error = bring_loopback_up();
-        if (error.empty())
-            error = shape_routes();
+        error = enter_private_network();
         if (error.empty())
             body();
     });

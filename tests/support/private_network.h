@@ -10,3 +10,7 @@
 // Returns an empty text on success, else why the namespace could not be made (it needs
 // root, or CAP_SYS_ADMIN and CAP_NET_ADMIN); `body` has not run then.
 std::string run_in_private_network(const std::function<void()>& body);
+
+// Moves the calling thread, and the threads it starts from then on, into such a namespace for
+// good. Returns as run_in_private_network does.
+std::string enter_private_network();
