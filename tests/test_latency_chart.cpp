@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include <algorithm>
+
 namespace {
 
 using Runs = QList<QList<QPointF>>;
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void selected_target_is_drawn_from_its_record();
     void no_current_row_empties_the_chart();
     void redrawn_when_the_current_row_gets_a_result();
+    void line_breaks_at_failed_probes();
 };
 
 void TestLatencyChart::initial_chart()
@@ -165,6 +168,51 @@ void TestLatencyChart::redrawn_when_the_current_row_gets_a_result()
     w.target_list()[0]->record({true, 3.0, reason::ok});
     w.draw_row(0);
     QCOMPARE(w.series->points(), (QList<QPointF>{{0, 3.0}}));
+}
+
+void TestLatencyChart::line_breaks_at_failed_probes()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    TargetStats& target = *w.target_list()[0];
+    record_probes(target, {5.0, 6.0, failed_probe, failed_probe, 9.0, failed_probe, 7.0, 8.0},
+                  reason::refused);
+    w.table->selectRow(0);
+
+    // What the chart draws: its visible lines, each a polyline through its points.
+    QList<QPointF> drawn;
+    QList<QLineSeries*> dots;
+    for (QAbstractSeries* s : w.chart->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (line == nullptr || !line->isVisible() || line->points().isEmpty())
+            continue;
+        const QList<QPointF> points = line->points();
+        for (qsizetype i = 1; i < points.size(); ++i)
+            QVERIFY2(points[i].x() - points[i - 1].x() == 1.0,
+                     qPrintable(QStringLiteral("a line crosses from x=%1 to x=%2")
+                                    .arg(points[i - 1].x())
+                                    .arg(points[i].x())));
+        if (points.size() == 1)
+            dots << line;
+        drawn << points;
+    }
+    std::sort(drawn.begin(), drawn.end(),
+              [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    QCOMPARE(drawn, w.series->points());
+    QCOMPARE(drawn.size(), 5);
+    // The success alone between two failures still shows.
+    QCOMPARE(dots.size(), 1);
+    QVERIFY(dots[0]->pointsVisible());
+
+    // A later history with fewer stretches leaves no stale line behind.
+    w.append_target("127.0.0.1", 2);
+    record_probes(*w.target_list()[1], {4.0, 4.5}, reason::refused);
+    w.table->selectRow(1);
+    int lines_with_points = 0;
+    for (QAbstractSeries* s : w.chart->series())
+        if (auto* line = qobject_cast<QLineSeries*>(s); line && line->isVisible())
+            lines_with_points += line->points().isEmpty() ? 0 : 1;
+    QCOMPARE(lines_with_points, 1);
 }
 
 QTEST_MAIN(TestLatencyChart)

@@ -1,7 +1,10 @@
 // The window at its smallest and at its opening size, with the program's own look (theme,
 // fonts and their substitutes), and how it is used from the keyboard.
 #include "main_window.h"
+#include "probe_result.h"
+#include "results_delegate.h"
 #include "startup.h"
+#include "table_columns.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -71,6 +74,10 @@ private Q_SLOTS:
     void placeholder_shows_at_opening_size();
     void long_host_leaves_controls_in_place();
     void tab_leaves_the_table_both_ways();
+    void target_text_keeps_its_port_data();
+    void target_text_keeps_its_port();
+    void loopback_targets_are_told_apart();
+    void selected_row_keeps_its_status_colour();
 };
 
 void TestWindowFit::everything_shows_data()
@@ -169,6 +176,111 @@ void TestWindowFit::tab_leaves_the_table_both_ways()
     w.log->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.log, Qt::Key_Tab);
     QVERIFY(!w.log->hasFocus());
+}
+
+void TestWindowFit::target_text_keeps_its_port_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room");  // the cell is as wide as this text
+    QTest::addColumn<QString>("shown"); // empty: shortened, see below
+
+    const QString loopback = QStringLiteral("127.0.0.1:18081 (127.0.0.1)");
+    QTest::newRow("fits") << loopback << loopback << loopback;
+    QTest::newRow("fits exactly without the address")
+        << loopback << QStringLiteral("127.0.0.1:18081") << QStringLiteral("127.0.0.1:18081");
+    QTest::newRow("address cut") << loopback << QStringLiteral("127.0.0.1:18081 (12") << QString();
+    QTest::newRow("host cut") << loopback << QStringLiteral("127.0.0:18081") << QString();
+    QTest::newRow("name without address") << QStringLiteral("monitoring.example.com:443")
+                                          << QStringLiteral("monitor:443") << QString();
+    QTest::newRow("room for the port alone")
+        << QStringLiteral("a.example:65535") << QStringLiteral(":65535")
+        << QStringLiteral(":65535");
+}
+
+void TestWindowFit::target_text_keeps_its_port()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, shown);
+    const QFontMetrics metrics(QApplication::font());
+    const int width = metrics.horizontalAdvance(room);
+    const QString out = elide_target_text(text, metrics, width);
+    if (!shown.isEmpty()) {
+        QCOMPARE(out, shown);
+        return;
+    }
+    QVERIFY2(metrics.horizontalAdvance(out) <= width, qPrintable(out));
+    const QString name = text.section(QLatin1Char(' '), 0, 0);
+    const QString port = name.mid(name.lastIndexOf(QLatin1Char(':')));
+    QVERIFY2(out.contains(port), qPrintable(out));
+    QVERIFY2(out.contains(QChar(0x2026)), qPrintable(out)); // marked as shortened
+}
+
+namespace {
+
+// The text the table draws in a cell, as its delegate prepares it.
+class DelegateProbe : public ResultsDelegate {
+public:
+    using ResultsDelegate::ResultsDelegate;
+    QStyleOptionViewItem option_for(QTableWidget* table, int row, int column) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(table->viewport());
+        option.widget = table;
+        option.font = table->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        const QModelIndex index = table->model()->index(row, column);
+        option.rect = table->visualRect(index);
+        initStyleOption(&option, index);
+        return option;
+    }
+};
+
+} // namespace
+
+void TestWindowFit::loopback_targets_are_told_apart()
+{
+    MainWindow w;
+    for (int port = 18081; port <= 18084; ++port)
+        w.append_target("127.0.0.1", port);
+    show_at(w, QSize(1180, 740));
+
+    const DelegateProbe probe;
+    QSet<QString> shown;
+    for (int row = 0; row < 4; ++row) {
+        const QStyleOptionViewItem option = probe.option_for(w.table, row, col(Column::target));
+        QVERIFY2(option.text.endsWith(QStringLiteral(":1808%1").arg(row + 1)) ||
+                     option.text.contains(QStringLiteral(":1808%1 ").arg(row + 1)),
+                 qPrintable(option.text));
+        QVERIFY(option.fontMetrics.horizontalAdvance(option.text) <= option.rect.width());
+        shown << option.text;
+        // The whole name stays in the tooltip.
+        QCOMPARE(w.table->item(row, col(Column::target))->toolTip(),
+                 QStringLiteral("127.0.0.1:1808%1 (127.0.0.1)").arg(row + 1));
+    }
+    QCOMPARE(shown.size(), 4);
+}
+
+void TestWindowFit::selected_row_keeps_its_status_colour()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    w.target_list()[0]->record({true, 2.5, reason::ok});
+    w.draw_row(0);
+    w.table->selectRow(0);
+    show_at(w, QSize(1180, 740));
+
+    const QRect cell = w.table->visualRect(w.table->model()->index(0, col(Column::status)));
+    const QImage image = w.table->viewport()->grab(cell).toImage();
+    // The theme's selection text colour is a pale grey; ONLINE stays green.
+    int green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 150 && c.green() > 2 * c.red() && c.green() > 2 * c.blue())
+                ++green;
+        }
+    QVERIFY2(green > 10, qPrintable(QStringLiteral("%1 green pixels").arg(green)));
 }
 
 QTEST_MAIN(TestWindowFit)

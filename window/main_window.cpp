@@ -6,6 +6,7 @@
 #include "elided_label.h"
 #include "monitor_worker.h"
 #include "pill.h"
+#include "results_delegate.h"
 #include "signals.h"
 #include "startup.h"
 #include "table_columns.h"
@@ -311,6 +312,9 @@ void MainWindow::build_table(QWidget* parent)
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Arrow keys move within the table; Tab and Shift+Tab move on to the other controls.
     table->setTabKeyNavigation(false);
+    // One line per target, shortened where it must be so that targets stay told apart.
+    table->setWordWrap(false);
+    table->setItemDelegate(new ResultsDelegate(table));
 }
 
 QFrame* MainWindow::build_chart_card(QWidget* parent)

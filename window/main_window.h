@@ -2,7 +2,9 @@
 
 #include "target_stats.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointF>
 
 #include <chrono>
 #include <deque>
@@ -108,6 +110,10 @@ private:
     void connect_target_editing();
     void connect_monitoring();
     QChartView* build_chart(QWidget* parent);
+    // Draws each stretch of successive successes as a line of its own, so that the line
+    // breaks where probes failed.
+    void draw_runs(const QList<QList<QPointF>>& runs);
+    QList<QLineSeries*> run_lines; // owned by the chart; reused, never fewer
     void fit_to_content(QWidget* content);
     void shape_pills();
     void connect_file_actions();

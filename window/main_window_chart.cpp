@@ -35,6 +35,9 @@ QChartView* MainWindow::build_chart(QWidget* parent)
 
     series = new QLineSeries(chart);
     chart->addSeries(series);
+    // `series` holds every point shown; a line through it all would cross the failures, so
+    // it is not drawn itself: one line per stretch of successes draws it (draw_runs).
+    series->setVisible(false);
     axis_x = make_axis(chart_span, 7, chart);
     axis_y = make_axis(chart_default_top_ms, 6, chart);
     chart->addAxis(axis_x, Qt::AlignBottom);
@@ -58,6 +61,7 @@ void MainWindow::refresh_chart_from_selection()
     const int row = table->currentRow();
     if (row < 0 || row >= static_cast<int>(targets.size())) {
         series->clear();
+        draw_runs({});
         chart_title->setText(chart_title_for(nullptr));
         return;
     }
@@ -65,6 +69,26 @@ void MainWindow::refresh_chart_from_selection()
     const ChartPlot plot = chart_plot(target.history());
     chart_title->setText(chart_title_for(&target));
     series->replace(plot.points());
+    draw_runs(plot.runs);
     axis_x->setRange(0, chart_span);
     axis_y->setRange(0, plot.top);
+}
+
+void MainWindow::draw_runs(const QList<QList<QPointF>>& runs)
+{
+    while (run_lines.size() < runs.size()) {
+        auto* line = new QLineSeries(chart);
+        chart->addSeries(line);
+        line->attachAxis(axis_x);
+        line->attachAxis(axis_y);
+        line->setPen(series->pen()); // the theme's colour for the chart's one series
+        line->setColor(series->color());
+        run_lines.append(line);
+    }
+    for (qsizetype i = 0; i < run_lines.size(); ++i) {
+        const QList<QPointF> run = i < runs.size() ? runs[i] : QList<QPointF>();
+        // A success between two failures has no line to draw: it shows as a dot.
+        run_lines[i]->setPointsVisible(run.size() == 1);
+        run_lines[i]->replace(run);
+    }
 }

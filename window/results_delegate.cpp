@@ -1,0 +1,44 @@
+#include "results_delegate.h"
+
+#include "table_columns.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+
+QString elide_target_text(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const qsizetype address =
+        text.endsWith(QLatin1Char(')')) ? text.lastIndexOf(QLatin1String(" (")) : qsizetype{-1};
+    const QString name = address >= 0 ? text.left(address) : text;
+    const int name_width = metrics.horizontalAdvance(name);
+    if (name_width <= width) // what is left of the address, or none of it
+        return name + metrics.elidedText(text.mid(name.size()), Qt::ElideRight, width - name_width);
+    const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    const QString port = name.mid(colon);
+    const QString host = metrics.elidedText(name.left(colon), Qt::ElideMiddle,
+                                            width - metrics.horizontalAdvance(port));
+    return host + port;
+}
+
+void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The theme's selection colour would replace the status colours on the selected row.
+    const QVariant own_colour = index.data(Qt::ForegroundRole);
+    if (own_colour.isValid())
+        option->palette.setBrush(QPalette::HighlightedText, own_colour.value<QBrush>());
+
+    if (index.column() == col(Column::target)) {
+        const QWidget* view = option->widget;
+        const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+        // The style leaves this much room on each side of a cell's text.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        option->text =
+            elide_target_text(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
+    }
+}

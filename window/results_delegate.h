@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QFontMetrics;
+
+// Draws the results table's cells: a target's name shortened so that its port stays in view,
+// and each cell's own text colour (ONLINE green, OFFLINE red) kept on the selected row.
+class ResultsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// A Target cell's text ("host:port", maybe followed by " (ip)") fitted into `width` pixels:
+// the address in parentheses gives way first, then the host loses characters from its middle;
+// ":port" stays whole.
+QString elide_target_text(const QString& text, const QFontMetrics& metrics, int width);
