@@ -2,8 +2,8 @@
 // the log is full, the memory the log keeps, and how late the GUI thread gets and how much
 // CPU the program takes while 1,000 targets are monitored.
 #include "cores.h"
-#include "measure.h"
 #include "main_window.h"
+#include "measure.h"
 #include "signals.h"
 #include "startup.h"
 
