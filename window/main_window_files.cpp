@@ -20,6 +20,14 @@
 #include <string_view>
 #include <vector>
 
+// Carries each looked-up address from the lookup thread to the GUI thread: the address, or a
+// null text when there is none.
+class LookupAnswers : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void answered(int index, const QString& ip);
+};
+
 namespace {
 
 const QString FILE_FILTER = QStringLiteral("Text files (*.txt)");
@@ -160,25 +168,34 @@ std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepte
     hosts.reserve(accepted.size());
     for (const HostPort& target : accepted)
         hosts.push_back(target.host);
-    // Answers arrive in file order, each queued to this thread, and are appended as they come.
-    // Declared last, so that it is cancelled before anything its answers reach is gone.
-    const AddressLookups lookups(std::move(hosts), [&](std::size_t index,
-                                                       std::optional<std::string> ip) {
-        QMetaObject::invokeMethod(
-            &loop,
-            [&, index, ip = std::move(ip)]() mutable {
-                if (cancelled) // an answer that was already on its way
-                    return;
-                append_looked_up_target(accepted[index].host, accepted[index].port, std::move(ip));
-                added = index + 1;
-                progress.setLabelText(done_text(static_cast<int>(added)));
-                if (added == accepted.size())
-                    loop.quit();
-                // Last: once the dialog is up, this lets further answers in.
-                progress.setValue(static_cast<int>(added));
-            },
-            Qt::QueuedConnection);
-    });
+    // Answers arrive in file order as queued signals, which Qt copies across to this thread,
+    // and are appended as they come. The lookups are declared last, so that they are
+    // cancelled before anything their answers reach is gone.
+    LookupAnswers answers;
+    connect(
+        &answers, &LookupAnswers::answered, &loop,
+        [&](int index, const QString& ip) {
+            if (cancelled) // an answer that was already on its way
+                return;
+            const HostPort& target = accepted[static_cast<std::size_t>(index)];
+            append_looked_up_target(target.host, target.port,
+                                    ip.isNull() ? std::nullopt
+                                                : std::optional<std::string>(ip.toStdString()));
+            added = static_cast<std::size_t>(index) + 1;
+            progress.setLabelText(done_text(static_cast<int>(added)));
+            if (added == accepted.size())
+                loop.quit();
+            // Last: once the dialog is up, this lets further answers in.
+            progress.setValue(static_cast<int>(added));
+        },
+        Qt::QueuedConnection);
+    const AddressLookups lookups(
+        std::move(hosts), [&answers](std::size_t index, std::optional<std::string> ip) {
+            Q_EMIT answers.answered(static_cast<int>(index),
+                                    ip ? QString::fromStdString(*ip) : QString());
+        });
     loop.exec();
     return added;
 }
+
+#include "main_window_files.moc"
