@@ -242,8 +242,8 @@ void log_rss_figure()
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
-    const int bound = w.log->document()->maximumBlockCount();
-    send_log_lines(w, bound > 0 ? bound : 100000, 0);
+    const int bound = MainWindow::LOG_LINES_KEPT + MainWindow::LOG_TRIM_STEP;
+    send_log_lines(w, bound, 0);
     QCoreApplication::processEvents();
     const double before = resident_bytes();
     const auto start = Clock::now();

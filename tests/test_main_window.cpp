@@ -18,8 +18,10 @@
 // Names a widget of the window in a table of cases.
 using ButtonField = QPushButton* MainWindow::*;
 using SpinBoxField = QSpinBox* MainWindow::*;
+using LabelField = QLabel* MainWindow::*;
 Q_DECLARE_METATYPE(ButtonField)
 Q_DECLARE_METATYPE(SpinBoxField)
+Q_DECLARE_METATYPE(LabelField)
 Q_DECLARE_METATYPE(Column)
 
 class TestMainWindow : public QObject {
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void table_columns_data();
     void table_columns();
     void widget_texts_and_object_names();
+    void pill_labels_data();
+    void pill_labels();
     void button_texts_and_object_names_data();
     void button_texts_and_object_names();
     void spin_box_ranges_data();
@@ -104,12 +108,6 @@ void TestMainWindow::widget_texts_and_object_names()
     QCOMPARE(w.chart_title->objectName(), QStringLiteral("Sub"));
     QVERIFY(w.in_host->placeholderText().startsWith(QStringLiteral("IP o Dominio (ej: ")));
 
-    for (QLabel* pill : {w.pill_state, w.pill_uptime}) {
-        QCOMPARE(pill->objectName(), QStringLiteral("Pill"));
-        QCOMPARE(pill->textFormat(), Qt::RichText);
-        QCOMPARE(pill->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    }
-
     QStringList cards;
     for (const QFrame* frame : w.findChildren<QFrame*>())
         if (frame->objectName().startsWith(QStringLiteral("Card")))
@@ -123,6 +121,23 @@ void TestMainWindow::widget_texts_and_object_names()
     labels = labels.filter(QRegularExpression(QStringLiteral(":$")));
     labels.sort();
     QCOMPARE(labels, QStringList({"Host:", "Interval(s):", "Port:", "Timeout(s):"}));
+}
+
+void TestMainWindow::pill_labels_data()
+{
+    QTest::addColumn<LabelField>("pill");
+    QTest::newRow("state") << &MainWindow::pill_state;
+    QTest::newRow("uptime") << &MainWindow::pill_uptime;
+}
+
+void TestMainWindow::pill_labels()
+{
+    QFETCH(LabelField, pill);
+
+    MainWindow w;
+    QCOMPARE((w.*pill)->objectName(), QStringLiteral("Pill"));
+    QCOMPARE((w.*pill)->textFormat(), Qt::RichText);
+    QCOMPARE((w.*pill)->alignment(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TestMainWindow::button_texts_and_object_names_data()

@@ -188,7 +188,7 @@ void TestTargetEditing::chart_follows_the_current_row_through_removals()
     add(w, QStringLiteral("c.d"), 80);
     add(w, QStringLiteral("e.f"), 80);
     // Only the second target has a result, so its line tells whose history is drawn.
-    w.target_list()[1]->record({true, 42.0, "OK"});
+    w.target_list()[1]->record({true, 42.0, reason::ok});
     w.table->selectRow(0);
 
     QTest::mouseClick(w.btn_remove, Qt::LeftButton);

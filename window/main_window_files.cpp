@@ -151,17 +151,24 @@ std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepte
 
     QEventLoop loop;
     std::size_t added = 0;
-    // Answers arrive in file order, each queued to this thread, and are appended as they come.
-    // Declared last, so that it is cancelled before anything its answers reach is gone.
+    bool cancelled = false;
+    connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        loop.quit();
+    });
     std::vector<std::string> hosts;
     hosts.reserve(accepted.size());
     for (const HostPort& target : accepted)
         hosts.push_back(target.host);
+    // Answers arrive in file order, each queued to this thread, and are appended as they come.
+    // Declared last, so that it is cancelled before anything its answers reach is gone.
     const AddressLookups lookups(std::move(hosts), [&](std::size_t index,
                                                        std::optional<std::string> ip) {
         QMetaObject::invokeMethod(
             &loop,
             [&, index, ip = std::move(ip)]() mutable {
+                if (cancelled) // an answer that was already on its way
+                    return;
                 append_looked_up_target(accepted[index].host, accepted[index].port, std::move(ip));
                 added = index + 1;
                 progress.setLabelText(done_text(static_cast<int>(added)));
@@ -172,7 +179,6 @@ std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepte
             },
             Qt::QueuedConnection);
     });
-    connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     loop.exec();
     return added;
 }
