@@ -1,5 +1,7 @@
-// Time from process start to the main window first shown, for the program's window and for a
-// bare QMainWindow program, started in pairs.
+// Time from process start to the main window first shown, for the program's window and for
+// two references started beside it: a bare QMainWindow that draws one line of text with the
+// program's font request (startup_ratio), and one that draws nothing (startup_ratio_no_text,
+// the earlier reference, which leaves the whole font system to the program).
 #include "cores.h"
 #include "measure.h"
 
@@ -52,37 +54,38 @@ int main(int, char* argv[])
     std::string probe = argv[0];
     probe = probe.substr(0, probe.rfind('/') + 1) + "startup_probe";
 
-    // Each round starts both programs back to back on one core; the figure is the median of
-    // the rounds' own ratios.
+    // Each round starts the three programs back to back on one core, in an order that turns
+    // from round to round so that none always finds the caches warm; each figure is the
+    // median of the rounds' own ratios.
     const CoreRounds rounds;
     constexpr int rounds_per_core = 15;
-    std::map<int, std::vector<double>> app_on, bare_on;
-    std::vector<double> ratios;
+    constexpr int kinds = 3;
+    const char* const modes[kinds] = {"app", "text", "bare"};
+    std::map<int, std::vector<double>> on[kinds];
+    std::vector<double> to_text, to_bare;
     const int core_count = static_cast<int>(rounds.cores().size());
     for (int round = 0; round < core_count; ++round) { // unmeasured: file caches warm
         rounds.pin_for(round);
-        time_to_shown(probe, "app");
-        time_to_shown(probe, "bare");
+        for (const char* mode : modes)
+            time_to_shown(probe, mode);
     }
-    for (int round = 0; round < rounds_per_core * core_count; ++round) {
+    for (int round = 0; round < rounds_per_core * kinds * core_count; ++round) {
         const int cpu = rounds.pin_for(round);
-        // Which program goes first alternates too, so neither always finds the caches warm.
-        double app = 0;
-        double bare = 0;
-        if (round % 2 == 0) {
-            app = time_to_shown(probe, "app");
-            bare = time_to_shown(probe, "bare");
-        } else {
-            bare = time_to_shown(probe, "bare");
-            app = time_to_shown(probe, "app");
+        double ms[kinds] = {};
+        for (int i = 0; i < kinds; ++i) {
+            const int kind = (round + i) % kinds;
+            ms[kind] = time_to_shown(probe, modes[kind]);
         }
-        app_on[cpu].push_back(app);
-        bare_on[cpu].push_back(bare);
-        ratios.push_back(app / bare);
+        for (int kind = 0; kind < kinds; ++kind)
+            on[kind][cpu].push_back(ms[kind]);
+        to_text.push_back(ms[0] / ms[1]);
+        to_bare.push_back(ms[0] / ms[2]);
     }
     for (int cpu : rounds.cores())
-        std::printf("core %d: program median %.1f ms, bare QMainWindow median %.1f ms\n", cpu,
-                    median(app_on[cpu]), median(bare_on[cpu]));
-    figure("startup_ratio", median(ratios));
+        std::printf("core %d: program median %.1f ms, one line of text %.1f ms, bare QMainWindow "
+                    "%.1f ms\n",
+                    cpu, median(on[0][cpu]), median(on[1][cpu]), median(on[2][cpu]));
+    figure("startup_ratio", median(to_text));
+    figure("startup_ratio_no_text", median(to_bare));
     return 0;
 }

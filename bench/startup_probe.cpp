@@ -1,12 +1,16 @@
-// Started by startup_bench: builds either the program's own window, the way the program
-// starts, or a bare QMainWindow, and says "shown" on stdout once the window's first frame is
-// complete.
+// Started by startup_bench: builds the program's own window the way the program starts
+// ("app"), a bare QMainWindow that draws one line of text with the program's font request
+// ("text"), or a bare QMainWindow that draws nothing ("bare"), and says "shown" on stdout once
+// the window's first frame is complete.
 #include "app_info.h"
 #include "main_window.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QPainter>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -40,10 +44,29 @@ private:
     bool seen = false;
 };
 
+// The fair reference for the program: it pays for the font system as the program does (the
+// same family, with the same stand-in where it is missing, at the style sheet's size) but for
+// nothing else.
+class OneLineWindow : public QMainWindow {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QFont font(QStringLiteral("Segoe UI"));
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.drawText(QPoint(14, 30), APP_NAME);
+    }
+};
+
 template <typename Window> int show_and_wait(Window& window)
 {
     FirstFrame filter;
     window.installEventFilter(&filter);
+    // The expose arrives at the native window, which a widget covered by its children may
+    // never see as a paint event of its own.
+    window.winId();
+    window.windowHandle()->installEventFilter(&filter);
     window.show();
     return QApplication::exec();
 }
@@ -52,10 +75,17 @@ template <typename Window> int show_and_wait(Window& window)
 
 int main(int argc, char* argv[])
 {
-    const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
-    if (bare) {
+    const char* mode = argc > 1 ? argv[1] : "app";
+    if (std::strcmp(mode, "bare") == 0) {
         QApplication app(argc, argv);
         QMainWindow window;
+        window.resize(1180, 740);
+        return show_and_wait(window);
+    }
+    if (std::strcmp(mode, "text") == 0) {
+        QApplication app(argc, argv);
+        request_application_font();
+        OneLineWindow window;
         window.resize(1180, 740);
         return show_and_wait(window);
     }

@@ -7,6 +7,7 @@
 #include "support/private_mounts.h"
 #include "support/private_network.h"
 #include "support/slow_name_server.h"
+#include "support/window_test.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,19 +38,6 @@ public:
 private:
     QString path_;
 };
-
-QStringList column0(const MainWindow& w)
-{
-    QStringList out;
-    for (int r = 0; r < w.table->rowCount(); ++r)
-        out << w.table->item(r, 0)->text();
-    return out;
-}
-
-QString last_log_line(const MainWindow& w)
-{
-    return w.log->document()->lastBlock().text();
-}
 
 // "h{first}.slow.test:{port}" … one line per name, ports from 1000 on.
 QByteArray names(int first, int count)
@@ -171,7 +159,7 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
                             "nowhere.slow.test:82", "192.0.2.7:443 (192.0.2.7)"};
     for (int n = 2; n < 26; ++n)
         expected << QStringLiteral("h%1.slow.test:%2 (192.0.2.%1)").arg(n).arg(1000 + n);
-    QCOMPARE(column0(w), expected);
+    QCOMPARE(first_column(w), expected);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 27 targets from list.txt")));
     QVERIFY(w.btn_start->isEnabled());
 
@@ -224,7 +212,7 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
     QStringList expected;
     for (int n = 1; n <= shown_when_cancelled; ++n)
         expected << QStringLiteral("h%1.slow.test:%2 (192.0.2.%1)").arg(n).arg(1000 + n);
-    QCOMPARE(column0(w), expected);
+    QCOMPARE(first_column(w), expected);
     QVERIFY(
         last_log_line(w).endsWith(QStringLiteral("] INFO  Imported %1 targets from long list.txt")
                                       .arg(shown_when_cancelled)));
@@ -233,7 +221,7 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
 
     // Its answer, when it comes, changes nothing.
     QTest::qWait(500);
-    QCOMPARE(column0(w), expected);
+    QCOMPARE(first_column(w), expected);
     QVERIFY(!QApplication::activeModalWidget());
 }
 

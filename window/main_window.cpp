@@ -119,15 +119,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (QFile::exists(icon_path))
         setWindowIcon(icon_from_file(icon_path));
 
-    // Set before any child exists, so that each is polished once, under both sheets.
-    setStyleSheet(DARK_QSS_ADDITIONS);
-
     signals = new Signals(this);
     signals_link = std::make_shared<SignalsLink>(signals);
 
     // Fonts differ between systems; where the controls row needs more than the smallest
     // window allows, the content scrolls sideways instead of clipping its texts.
     auto* scroller = new QScrollArea(this);
+    // The theme's additions hold for everything inside; set before any of it exists, so that
+    // each widget is polished once, under both sheets.
+    scroller->setStyleSheet(DARK_QSS_ADDITIONS);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     // Every widget is made in the place it stays: under the style sheet, moving a built

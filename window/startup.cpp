@@ -33,16 +33,21 @@ QIcon icon_from_file(const QString& path)
     return QIcon(path);
 }
 
+void request_application_font()
+{
+    // Where Segoe UI is missing (every system but Windows), the face put in its place is one
+    // of close widths, so that the controls fit the window as they do on Windows.
+    QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"));
+    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+}
+
 void apply_application_look(QApplication& app)
 {
     QApplication::setApplicationName(APP_NAME);
     // Lets a desktop match the window to its installed menu entry and icon.
     QGuiApplication::setDesktopFileName(PROGRAM_NAME);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    // Where Segoe UI is missing (every system but Windows), the face put in its place is one
-    // of close widths, so that the controls fit the window as they do on Windows.
-    QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"));
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    request_application_font();
     app.setStyleSheet(DARK_QSS);
     const QString icon_path = resource_path(ICON_NAME);
     if (QFile::exists(icon_path)) {

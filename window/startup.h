@@ -15,6 +15,9 @@ class QIcon;
 // when the application icon already came from that file, this shares it instead.
 QIcon icon_from_file(const QString& path);
 
+// Sets the application font, and the face that stands in for it where it is not installed.
+void request_application_font();
+
 // Gives the application its name, the Fusion style, the font, the dark style sheet and, when
 // the icon file is found, its icon.
 void apply_application_look(QApplication& app);

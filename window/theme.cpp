@@ -24,10 +24,10 @@ QHeaderView::section { background:#070b14; color:#9fb2c7; border:0px; padding:10
 QTextEdit { background:#0b1220; border:1px solid #162238; border-radius:16px; padding:12px; }
 )qss");
 
-// Additions to the theme, set on the main window beside the application sheet: they draw on
-// every platform what the theme means (round pills, visible focus, arrows inside the spin
-// boxes' rounded border, dark scroll bars), which the toolkit otherwise leaves undone or
-// draws in its own light colours.
+// Additions to the theme, set on the window's content beside the application sheet: they draw
+// on every platform what the theme means (visible focus, arrows inside the spin boxes' rounded
+// border, dark scroll bars), which the toolkit otherwise leaves undone or draws in its own
+// light colours.
 const QString DARK_QSS_ADDITIONS = QStringLiteral(R"qss(
 QPushButton:focus { border:2px solid #3aa0ff; padding:9px 13px; }
 QPushButton#Primary:focus { border:2px solid #e8edf6; padding:8px 12px; }
