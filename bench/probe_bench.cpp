@@ -19,8 +19,8 @@ double nping_median_ms(int port)
     if (std::system("command -v nping >/dev/null 2>&1") != 0)
         return -1;
     std::vector<double> rtts;
-    const std::string command = "nping --tcp-connect -c 1 -p " + std::to_string(port) +
-                                " 127.0.0.1 2>/dev/null";
+    const std::string command =
+        "nping --tcp-connect -c 1 -p " + std::to_string(port) + " 127.0.0.1 2>/dev/null";
     for (int run = 0; run < 21; ++run) {
         FILE* out = popen(command.c_str(), "r");
         if (!out)

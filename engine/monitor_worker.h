@@ -40,4 +40,3 @@ private:
 // "[t] OK    host:port  12.34ms" or "[t] FAIL  host:port  REASON".
 QString result_line(const std::string& host, int port, const ProbeResult& result,
                     const QTime& time);
-

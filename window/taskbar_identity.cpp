@@ -16,7 +16,5 @@ void set_windows_appusermodelid(const QString& app_id)
         set_app_id(reinterpret_cast<PCWSTR>(app_id.utf16()));
 }
 #else
-void set_windows_appusermodelid(const QString&)
-{
-}
+void set_windows_appusermodelid(const QString&) {}
 #endif
