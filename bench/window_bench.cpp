@@ -142,14 +142,21 @@ void row_update_figure()
     figure("row_update_growth", median(big) / median(small));
 }
 
-void ui_stall_figure(const std::vector<int>& ports)
+// A shown window with every port as a loopback target, probed every second with a 1-s
+// time-out once started.
+void add_loopback_targets(MainWindow& w, const std::vector<int>& ports)
 {
-    MainWindow w;
     w.show();
     for (const int port : ports)
         w.append_target("127.0.0.1", port);
     w.in_interval->setValue(1);
     w.in_timeout->setValue(1);
+}
+
+void ui_stall_figure(const std::vector<int>& ports)
+{
+    MainWindow w;
+    add_loopback_targets(w, ports);
 
     double worst = 0;
     QElapsedTimer since_last;
@@ -194,11 +201,7 @@ double cpu_seconds(int who)
 void gui_cpu_figure(const std::vector<int>& ports)
 {
     MainWindow w;
-    w.show();
-    for (const int port : ports)
-        w.append_target("127.0.0.1", port);
-    w.in_interval->setValue(1);
-    w.in_timeout->setValue(1);
+    add_loopback_targets(w, ports);
     QCoreApplication::processEvents();
 
     const double process_before = cpu_seconds(RUSAGE_SELF);
