@@ -82,20 +82,26 @@ private Q_SLOTS:
 
 void TestWindowFit::everything_shows_data()
 {
-    QTest::addColumn<QSize>("size"); // invalid: the opening size
-    QTest::newRow("opening size") << QSize();
-    QTest::newRow("smallest") << QSize(1180, 740);
+    QTest::addColumn<QSize>("size");  // invalid: the opening size
+    QTest::addColumn<bool>("shrunk"); // shown at the opening size first, then made smaller
+    QTest::newRow("opening size") << QSize() << false;
+    QTest::newRow("smallest") << QSize(1180, 740) << false;
+    QTest::newRow("shrunk to the smallest") << QSize(1180, 740) << true;
 }
 
 void TestWindowFit::everything_shows()
 {
     QFETCH(QSize, size);
+    QFETCH(bool, shrunk);
     MainWindow w;
+    if (shrunk)
+        show_at(w, QSize());
     show_at(w, size);
 
     const auto* scroller = qobject_cast<QScrollArea*>(w.centralWidget());
     QVERIFY(scroller != nullptr);
-    QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+    // The layout settles over a few passes of the event loop after a resize.
+    QTRY_VERIFY(!scroller->horizontalScrollBar()->isVisible());
     const QRect visible = w.rect();
     for (QWidget* c : controls(w)) {
         const QRect place(c->mapTo(&w, QPoint(0, 0)), c->size());

@@ -49,12 +49,26 @@ QLabel* make_pill_label(QWidget* parent)
 }
 
 // The host field asks for room to show its whole placeholder, and gives it up, down to a
-// short name, only when its row is too narrow for it. It shares the row's spare width with a
-// stretch, and a layout gives stretching items no more than their minimum before sharing, so
-// the field sets its minimum to the room its row leaves it.
+// short name, only when the window is too narrow for it. It shares the row's spare width with
+// a stretch, and a layout gives stretching items no more than their minimum before sharing, so
+// the field sets its minimum to the room the window leaves it. That minimum also holds the
+// scrolled content at its width, so the room is judged from the scroll area's viewport, which
+// follows the window, as well as from the row.
 class HostField : public QLineEdit {
 public:
-    explicit HostField(QWidget* row) : QLineEdit(row) { row->installEventFilter(this); }
+    explicit HostField(QWidget* row) : QLineEdit(row), row_(row)
+    {
+        row->installEventFilter(this);
+        for (QWidget* inner = row; inner->parentWidget() != nullptr;
+             inner = inner->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(inner->parentWidget()->parentWidget());
+                area != nullptr && inner->parentWidget() == area->viewport()) {
+                content_ = inner;
+                area->viewport()->installEventFilter(this);
+                break;
+            }
+        }
+    }
 
     QSize sizeHint() const override
     {
@@ -70,7 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Resize)
-            take_room_in(static_cast<QWidget*>(watched));
+            take_room();
         return QLineEdit::eventFilter(watched, event);
     }
 
@@ -83,13 +97,20 @@ private:
         return hint;
     }
 
-    void take_room_in(const QWidget* row)
+    void take_room()
     {
         const int own = minimumWidth() > 0 ? minimumWidth() : minimumSizeHint().width();
-        const int others = row->minimumSizeHint().width() - own;
-        const int room = row->width() - others;
+        const int others = row_->minimumSizeHint().width() - own;
+        // How far the content reaches past the visible part: the field gives that up too.
+        const int overflow =
+            content_ != nullptr ? std::max(0, content_->width() - content_->parentWidget()->width())
+                                : 0;
+        const int room = row_->width() - overflow - others;
         setMinimumWidth(std::clamp(room, minimumSizeHint().width(), sizeHint().width()));
     }
+
+    QWidget* row_;
+    QWidget* content_ = nullptr; // what the scroll area scrolls, when there is one
 };
 
 QSpinBox* make_spin_box(int minimum, int maximum, int value, QWidget* parent)
