@@ -178,8 +178,10 @@ void ui_stall_figure(const std::vector<int>& ports)
     QApplication::exec();
     w.stop_monitor();
     std::int64_t probes = 0;
-    for (const auto& t : w.target_list())
-        probes += t->ok() + t->fail();
+    for (const auto& t : w.target_list()) {
+        const TargetStats::Snapshot stats = t->snapshot();
+        probes += stats.ok + stats.fail;
+    }
     std::printf("ui stall: %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks over "
                 "50 ms late\n",
                 static_cast<long long>(probes), worst, late_ticks);
