@@ -17,20 +17,11 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <fstream>
 #include <sys/resource.h>
 
 using namespace bench;
 
 namespace {
-
-double resident_bytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
 
 // Microseconds per line for `lines` lines, each followed by the event processing that the
 // real program does between two arriving lines.
