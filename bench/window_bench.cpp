@@ -5,8 +5,8 @@
 #include "latency_chart.h"
 #include "log_pane.h"
 #include "main_window.h"
-#include "results_table.h"
 #include "measure.h"
+#include "results_table.h"
 #include "signals.h"
 #include "startup.h"
 

@@ -3,9 +3,9 @@
 #include "latency_chart.h"
 #include "log_pane.h"
 #include "main_window.h"
-#include "results_table.h"
 #include "probe_result.h"
 #include "results_delegate.h"
+#include "results_table.h"
 #include "startup.h"
 #include "table_columns.h"
 

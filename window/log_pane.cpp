@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace {
 
@@ -60,7 +59,8 @@ LogLineKind log_line_kind(const QString& line)
     return LogLineKind::plain;
 }
 
-LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
+LogPane::LogPane(QWidget* parent)
+    : QTextEdit(parent), schedule_(this, [this] { return drain(batch_budget); })
 {
     setReadOnly(true);
     setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
@@ -80,23 +80,10 @@ void LogPane::append(const QString& line)
 void LogPane::queue(const QString& line)
 {
     pending_.push_back(line);
-    schedule_drain(batch_period);
+    schedule_.request(batch_period);
 }
 
-void LogPane::schedule_drain(std::chrono::milliseconds delay)
-{
-    if (drain_scheduled_)
-        return;
-    drain_scheduled_ = true;
-    QTimer::singleShot(delay, this, [this] {
-        drain_scheduled_ = false;
-        drain(batch_budget);
-        if (!pending_.empty())
-            schedule_drain(std::chrono::milliseconds(0));
-    });
-}
-
-void LogPane::drain(std::chrono::steady_clock::duration budget)
+bool LogPane::drain(std::chrono::steady_clock::duration budget)
 {
     QStringList lines;
     while (!pending_.empty()) {
@@ -106,6 +93,7 @@ void LogPane::drain(std::chrono::steady_clock::duration budget)
             break;
     }
     draw(lines);
+    return !pending_.empty();
 }
 
 void LogPane::draw(const QStringList& lines)

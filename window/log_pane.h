@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drain_schedule.h"
+
 #include <QString>
 #include <QTextEdit>
 
@@ -30,14 +32,13 @@ public:
     void queue(const QString& line);
 
 private:
-    void schedule_drain(std::chrono::milliseconds delay);
-    // Draws waiting lines, oldest first, for about `budget`.
-    void drain(std::chrono::steady_clock::duration budget);
+    // Draws waiting lines, oldest first, for about `budget`; says whether any are left.
+    bool drain(std::chrono::steady_clock::duration budget);
     // Appends lines to the pane as one edit, laid out and scrolled once.
     void draw(const QStringList& lines);
 
     std::deque<QString> pending_;
-    bool drain_scheduled_ = false;
+    DrainSchedule schedule_;
     // What drawing one line took, lately: a batch takes as many lines as fit its time.
     std::chrono::steady_clock::duration line_cost_ = std::chrono::microseconds(20);
 };

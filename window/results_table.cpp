@@ -6,7 +6,6 @@
 #include "table_columns.h"
 
 #include <QHeaderView>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -19,7 +18,8 @@ constexpr std::chrono::milliseconds batch_budget(8);
 } // namespace
 
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
-    : QTableWidget(0, column_count, parent), targets_(targets)
+    : QTableWidget(0, column_count, parent), targets_(targets),
+      schedule_(this, [this] { return drain(batch_budget); })
 {
     setHorizontalHeaderLabels(column_headers());
     verticalHeader()->setVisible(false);
@@ -80,7 +80,7 @@ void ResultsTable::queue_row(int row)
         pending_flags_[index] = true;
         pending_.push_back(row);
     }
-    schedule_drain(batch_period);
+    schedule_.request(batch_period);
 }
 
 void ResultsTable::draw_pending()
@@ -88,20 +88,7 @@ void ResultsTable::draw_pending()
     drain(std::chrono::steady_clock::duration::max());
 }
 
-void ResultsTable::schedule_drain(std::chrono::milliseconds delay)
-{
-    if (drain_scheduled_)
-        return;
-    drain_scheduled_ = true;
-    QTimer::singleShot(delay, this, [this] {
-        drain_scheduled_ = false;
-        drain(batch_budget);
-        if (!pending_.empty())
-            schedule_drain(std::chrono::milliseconds(0));
-    });
-}
-
-void ResultsTable::drain(std::chrono::steady_clock::duration budget)
+bool ResultsTable::drain(std::chrono::steady_clock::duration budget)
 {
     const auto start = std::chrono::steady_clock::now();
     std::size_t drawn = 0;
@@ -113,6 +100,7 @@ void ResultsTable::drain(std::chrono::steady_clock::duration budget)
             break;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(drawn));
+    return !pending_.empty();
 }
 
 void ResultsTable::hold_header_width()

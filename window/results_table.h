@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drain_schedule.h"
 #include "target_stats.h"
 
 #include <QTableWidget>
@@ -33,12 +34,12 @@ Q_SIGNALS:
     void row_drawn(int row);
 
 private:
-    void schedule_drain(std::chrono::milliseconds delay);
-    // Draws waiting rows, in the order first announced, for about `budget`.
-    void drain(std::chrono::steady_clock::duration budget);
+    // Draws waiting rows, in the order first announced, for about `budget`; says whether any are
+    // left.
+    bool drain(std::chrono::steady_clock::duration budget);
 
     const TargetList& targets_;
     std::vector<int> pending_;        // rows waiting to be drawn, each once, oldest first
     std::vector<bool> pending_flags_; // by row: waiting
-    bool drain_scheduled_ = false;
+    DrainSchedule schedule_;
 };
