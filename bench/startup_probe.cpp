@@ -89,9 +89,7 @@ int main(int argc, char* argv[])
         window.resize(1180, 740);
         return show_and_wait(window);
     }
-    set_windows_appusermodelid(APP_ID);
-    QApplication app(argc, argv);
-    apply_application_look(app);
+    const auto app = start_application(argc, argv);
     MainWindow window;
     return show_and_wait(window);
 }

@@ -2,8 +2,11 @@
 // the log is full, the memory the log keeps, and how late the GUI thread gets and how much
 // CPU the program takes while 1,000 targets are monitored.
 #include "cores.h"
+#include "latency_chart.h"
+#include "log_pane.h"
 #include "main_window.h"
 #include "measure.h"
+#include "results_table.h"
 #include "signals.h"
 #include "startup.h"
 
@@ -45,11 +48,11 @@ void log_figures()
     // Memory per kept line, over a log filled to its bound; then on to 100,000 lines, so that
     // the rounds below add lines to a log that has long been dropping its oldest.
     const double before = resident_bytes();
-    for (int i = 0; i < MainWindow::LOG_LINES_KEPT; ++i)
+    for (int i = 0; i < LogPane::LOG_LINES_KEPT; ++i)
         w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
     QCoreApplication::processEvents();
     const double after = resident_bytes();
-    for (int i = MainWindow::LOG_LINES_KEPT; i < 100000; ++i)
+    for (int i = LogPane::LOG_LINES_KEPT; i < 100000; ++i)
         w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
     QCoreApplication::processEvents();
 
@@ -71,7 +74,7 @@ void log_figures()
     std::printf("append_log: %.2f us/line when empty, %.2f us/line after 100,000 lines\n",
                 median(empty_cost), median(full_cost));
     figure("log_append_growth", median(ratios));
-    figure("log_bytes_per_line", (after - before) / MainWindow::LOG_LINES_KEPT);
+    figure("log_bytes_per_line", (after - before) / LogPane::LOG_LINES_KEPT);
 }
 
 // What a burst of results costs the GUI thread: 1,000 lines and row updates handled back to
@@ -117,7 +120,7 @@ void row_update_figure()
         targets[1]->record(i % 5 ? ProbeResult{true, 1.0 + i % 97, reason::ok}
                                  : ProbeResult{false, std::nullopt, reason::timeout});
     // Neither row is the current one, so neither update also redraws the chart.
-    w.table->setCurrentItem(nullptr);
+    w.table()->setCurrentItem(nullptr);
     QCoreApplication::processEvents();
     std::vector<double> big, small;
     for (int round = 0; round < 2000; ++round) {
@@ -140,8 +143,8 @@ void add_loopback_targets(MainWindow& w, const std::vector<int>& ports)
     w.show();
     for (const int port : ports)
         w.append_target("127.0.0.1", port);
-    w.in_interval->setValue(1);
-    w.in_timeout->setValue(1);
+    w.in_interval()->setValue(1);
+    w.in_timeout()->setValue(1);
 }
 
 void ui_stall_figure(const std::vector<int>& ports)
@@ -224,10 +227,10 @@ void send_log_lines(MainWindow& w, int count, int first)
         QString last;
         for (int i = 0; i < n; ++i) {
             last = QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(first + done + i);
-            Q_EMIT w.signals->log(last);
+            Q_EMIT w.signals()->log(last);
         }
         done += n;
-        while (!w.log->document()->lastBlock().text().endsWith(last))
+        while (!w.log()->document()->lastBlock().text().endsWith(last))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -238,7 +241,7 @@ void log_rss_figure()
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
-    const int bound = MainWindow::LOG_LINES_KEPT + MainWindow::LOG_TRIM_STEP;
+    const int bound = LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP;
     send_log_lines(w, bound, 0);
     QCoreApplication::processEvents();
     const double before = resident_bytes();
@@ -248,7 +251,7 @@ void log_rss_figure()
     QCoreApplication::processEvents();
     const double us_per_line = ms_since(start) * 1000.0 / lines;
     std::printf("log at its bound of %d lines: %.2f us a line through Signals, %d lines kept\n",
-                bound, us_per_line, w.log->document()->blockCount());
+                bound, us_per_line, w.log()->document()->blockCount());
     figure("log_rss_growth_mb", (resident_bytes() - before) / (1024.0 * 1024.0));
 }
 

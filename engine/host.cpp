@@ -4,5 +4,5 @@
 
 std::optional<std::string> resolve_ip(const std::string& host)
 {
-    return net::resolve_ipv4(resolver_form(host));
+    return net::resolve_ip(resolver_form(host));
 }

@@ -29,7 +29,6 @@ Resolution resolve_stream(const std::string& host, int port)
     Resolution resolution;
     const int status = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (status != 0) {
-        system::publish(status);
         resolution.failed = true;
         return resolution;
     }
@@ -43,11 +42,10 @@ Resolution resolve_stream(const std::string& host, int port)
         resolution.addresses.push_back(address);
     }
     freeaddrinfo(found);
-    system::publish(0);
     return resolution;
 }
 
-std::optional<std::string> resolve_ipv4(const std::string& host)
+std::optional<std::string> resolve_ip(const std::string& host)
 {
     system::start();
     addrinfo hints{};
@@ -69,9 +67,7 @@ ConnectOutcome connect_and_close(const Address& address,
                                  std::chrono::steady_clock::time_point deadline)
 {
     system::start();
-    const int code = system::connect_error(address, deadline);
-    system::publish(code);
-    return outcome_of(code);
+    return outcome_of(system::connect_error(address, deadline));
 }
 
 } // namespace net

@@ -3,20 +3,14 @@
 // The program's thin layer over the operating system's sockets and resolver: POSIX
 // sockets here, Winsock on Windows. Everything above it is platform-free.
 
-#include <array>
+#include "net_address.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace net {
-
-// A socket address of any family, as the resolver gave it.
-struct Address {
-    std::array<unsigned char, 128> bytes{};
-    unsigned length = 0;
-    int family = 0;
-};
 
 struct Resolution {
     bool failed = false;            // the resolver reported an error
@@ -26,8 +20,9 @@ struct Resolution {
 // Stream-socket addresses of host:port, IPv4 and IPv6 alike.
 Resolution resolve_stream(const std::string& host, int port);
 
-// First IPv4 address of `host` in dotted form, or none on any resolver failure.
-std::optional<std::string> resolve_ipv4(const std::string& host);
+// First IPv4 address of `host` in dotted form, or none on any resolver failure. `host` is
+// given to the resolver as it is (see ::resolve_ip for the program's own hosts).
+std::optional<std::string> resolve_ip(const std::string& host);
 
 enum class ConnectOutcome {
     connected,
@@ -35,6 +30,9 @@ enum class ConnectOutcome {
     refused,      // nothing listens there
     socket_error, // any other error the system reported
 };
+
+// The outcome a system error code (0 for none) stands for.
+ConnectOutcome outcome_of(int code);
 
 // Opens a TCP connection to `address` without blocking past `deadline`, then closes it at
 // once without sending anything. The socket is closed on every path.

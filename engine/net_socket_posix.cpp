@@ -28,9 +28,6 @@ private:
 
 void start() {}
 
-// Callers on POSIX systems read nothing back: errno is not theirs to rely on.
-void publish(int) {}
-
 int connect_error(const Address& address, std::chrono::steady_clock::time_point deadline)
 {
     const FdGuard socket(::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

@@ -213,11 +213,6 @@ void start()
     });
 }
 
-void publish(int code)
-{
-    WSASetLastError(code);
-}
-
 int connect_error(const Address& address, Clock::time_point deadline)
 {
     return connect_error(address, deadline, Resend::when_single_syn);

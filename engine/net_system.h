@@ -3,7 +3,7 @@
 // The socket layer's calls that differ per system: starting the sockets, the error codes,
 // and one connection attempt with its wait. net_socket.cpp holds everything they share.
 
-#include "net_socket.h"
+#include "net_address.h"
 
 #include <chrono>
 
@@ -48,10 +48,6 @@ inline constexpr int timed_out_code = ETIMEDOUT;
 // Readies the system's sockets and resolver; cheap after the first call, safe on any thread.
 void start();
 
-// Leaves `code` (0 for none) where the system keeps a thread's last socket error, for
-// callers that want to report it.
-void publish(int code);
-
 // The system's error code of one connection attempt to `address`: 0 when it connected,
 // timed_out_code when `deadline` passed first. Every socket it opened is closed before it
 // returns, and nothing is sent.
@@ -67,10 +63,3 @@ int connect_error(const Address& address, std::chrono::steady_clock::time_point 
 #endif
 
 } // namespace net::system
-
-namespace net {
-
-// The outcome a system error code stands for.
-ConnectOutcome outcome_of(int code);
-
-} // namespace net

@@ -1,7 +1,10 @@
 // The program's icon: every size of the .ico reads back as drawn, and the window shares the
 // application's copy instead of decoding the file again.
 #include "app_info.h"
+#include "latency_chart.h"
+#include "log_pane.h"
 #include "main_window.h"
+#include "results_table.h"
 #include "startup.h"
 
 #include <QApplication>

@@ -75,7 +75,7 @@ void write_file(const QString& path, const QByteArray& bytes)
 
 int log_lines(const MainWindow& w)
 {
-    return w.log->document()->blockCount();
+    return w.log()->document()->blockCount();
 }
 
 QStringList listed(const MainWindow& w)
@@ -151,7 +151,7 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     source.set_file_dialogs(&save);
     source.append_target("a.b", 80);
     source.append_target("192.0.2.7", 443);
-    QTest::mouseClick(source.btn_export, Qt::LeftButton);
+    QTest::mouseClick(source.btn_export(), Qt::LeftButton);
 
     QCOMPARE(save.asked.size(), 1);
     QCOMPARE(save.asked[0].kind, QStringLiteral("save"));
@@ -165,7 +165,7 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     MainWindow restored;
     ScriptedDialogs open(path);
     restored.set_file_dialogs(&open);
-    QTest::mouseClick(restored.btn_import, Qt::LeftButton);
+    QTest::mouseClick(restored.btn_import(), Qt::LeftButton);
 
     QCOMPARE(open.asked.size(), 1);
     QCOMPARE(open.asked[0].kind, QStringLiteral("open"));
@@ -176,8 +176,8 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     QCOMPARE(cell_text(restored, 1, Column::success_pct), QStringLiteral("\u2014"));
     QVERIFY(last_log_line(restored).endsWith(
         QStringLiteral("] INFO  Imported 2 targets from my list.txt")));
-    QCOMPARE(restored.table->currentRow(), 0);
-    QVERIFY(restored.btn_start->isEnabled());
+    QCOMPARE(restored.table()->currentRow(), 0);
+    QVERIFY(restored.btn_start()->isEnabled());
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -207,9 +207,9 @@ void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
 
     QCOMPARE(listed(w),
              (QStringList{"c.d:9", "first.line:1", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
-    QCOMPARE(w.table->rowCount(), 6);
+    QCOMPARE(w.table()->rowCount(), 6);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 5 targets from list.txt")));
-    QCOMPARE(w.table->currentRow(), 0);
+    QCOMPARE(w.table()->currentRow(), 0);
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -222,17 +222,17 @@ void TestFileActions::import_of_nothing_acceptable_logs_zero_and_applies_the_rul
     ScriptedDialogs open(path);
     w.set_file_dialogs(&open);
     // Before any rule is applied, Remove and Export stand enabled on an empty list.
-    QVERIFY(w.btn_export->isEnabled());
+    QVERIFY(w.btn_export()->isEnabled());
 
     w.import_targets();
 
     QVERIFY(w.target_list().empty());
-    QCOMPARE(w.table->rowCount(), 0);
+    QCOMPARE(w.table()->rowCount(), 0);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 0 targets from empty.txt")));
-    QVERIFY(!w.btn_export->isEnabled());
-    QVERIFY(!w.btn_remove->isEnabled());
-    QVERIFY(!w.btn_start->isEnabled());
-    QVERIFY(w.btn_import->isEnabled());
+    QVERIFY(!w.btn_export()->isEnabled());
+    QVERIFY(!w.btn_remove()->isEnabled());
+    QVERIFY(!w.btn_start()->isEnabled());
+    QVERIFY(w.btn_import()->isEnabled());
 }
 
 void TestFileActions::cancelled_dialogs_do_nothing()
@@ -286,7 +286,7 @@ void TestFileActions::unreadable_file_is_said_and_changes_nothing()
     expect_failure_box(boxes, QStringLiteral("No se pudo importar"), path, reason);
     QCOMPARE(log_lines(w), lines);
     QCOMPARE(listed(w), QStringList{"a.b:80"});
-    QCOMPARE(w.table->rowCount(), 1);
+    QCOMPARE(w.table()->rowCount(), 1);
 }
 
 void TestFileActions::unwritable_export_is_said_and_changes_nothing_data()
@@ -411,7 +411,7 @@ void TestFileActions::import_while_running_is_refused()
     MainWindow w;
     ScriptedDialogs open(path);
     w.set_file_dialogs(&open);
-    w.in_interval->setValue(60);
+    w.in_interval()->setValue(60);
     w.append_target("127.0.0.1", 9); // refused on loopback
     w.start_monitor();
     QVERIFY(w.is_monitoring());
@@ -451,13 +451,13 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     });
     answer.start(20);
 
-    const int lines_before = w.log->document()->blockCount();
+    const int lines_before = w.log()->document()->blockCount();
     w.export_targets();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("Export targets"));
     QCOMPARE(seen[0].filters, QStringList{"Text files (*.txt)"});
     QCOMPARE(seen[0].proposed, QStringLiteral("targets.txt"));
-    QCOMPARE(w.log->document()->blockCount(), lines_before);
+    QCOMPARE(w.log()->document()->blockCount(), lines_before);
 
     MainWindow other;
     other.import_targets();
@@ -465,7 +465,7 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     QCOMPARE(seen[1].title, QStringLiteral("Import targets"));
     QCOMPARE(seen[1].filters, QStringList{"Text files (*.txt)"});
     QVERIFY(listed(other).isEmpty());
-    QCOMPARE(other.log->document()->blockCount(), 1);
+    QCOMPARE(other.log()->document()->blockCount(), 1);
 }
 
 QTEST_MAIN(TestFileActions)

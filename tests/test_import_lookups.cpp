@@ -129,7 +129,7 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
     w.set_file_dialogs(&answer);
     w.show();
     w.append_target("192.0.2.200", 9);
-    w.table->selectRow(0);
+    w.table()->selectRow(0);
     int paints = 0;
     struct PaintCounter : QObject {
         int* count;
@@ -141,13 +141,13 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
             return false;
         }
     } counter(&paints);
-    w.table->viewport()->installEventFilter(&counter);
+    w.table()->viewport()->installEventFilter(&counter);
 
     bool clicked = false;
     Watch watch([&](QProgressDialog*) {
         // The window is not to be used meanwhile: Remove would take the selected row away.
         if (!clicked)
-            QTest::mouseClick(w.btn_remove, Qt::LeftButton);
+            QTest::mouseClick(w.btn_remove(), Qt::LeftButton);
         clicked = true;
     });
     QElapsedTimer took;
@@ -161,7 +161,7 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
         expected << QStringLiteral("h%1.slow.test:%2 (192.0.2.%1)").arg(n).arg(1000 + n);
     QCOMPARE(first_column(w), expected);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 27 targets from list.txt")));
-    QVERIFY(w.btn_start->isEnabled());
+    QVERIFY(w.btn_start()->isEnabled());
 
     // 26 names at 160 ms each: the window ran all along, and the dialog came up on its own.
     QVERIFY2(import_ms >= 26 * 160, qPrintable(QString::number(import_ms)));
@@ -216,8 +216,8 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
     QVERIFY(
         last_log_line(w).endsWith(QStringLiteral("] INFO  Imported %1 targets from long list.txt")
                                       .arg(shown_when_cancelled)));
-    QCOMPARE(w.table->currentRow(), 0);
-    QVERIFY(w.btn_start->isEnabled());
+    QCOMPARE(w.table()->currentRow(), 0);
+    QVERIFY(w.btn_start()->isEnabled());
 
     // Its answer, when it comes, changes nothing.
     QTest::qWait(500);

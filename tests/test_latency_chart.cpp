@@ -42,20 +42,20 @@ private Q_SLOTS:
 void TestLatencyChart::initial_chart()
 {
     MainWindow w;
-    QVERIFY(!w.chart->legend()->isVisible());
-    QVERIFY(!w.chart->isBackgroundVisible());
-    QVERIFY(!w.chart->isPlotAreaBackgroundVisible());
-    QCOMPARE(w.chart_view->chart(), w.chart);
-    QCOMPARE(w.series->attachedAxes().size(), 2);
-    QCOMPARE(w.axis_x->alignment(), Qt::AlignBottom);
-    QCOMPARE(w.axis_y->alignment(), Qt::AlignLeft);
-    for (QValueAxis* axis : {w.axis_x, w.axis_y})
+    QVERIFY(!w.latency_chart()->chart()->legend()->isVisible());
+    QVERIFY(!w.latency_chart()->chart()->isBackgroundVisible());
+    QVERIFY(!w.latency_chart()->chart()->isPlotAreaBackgroundVisible());
+    QCOMPARE(w.latency_chart()->view()->chart(), w.latency_chart()->chart());
+    QCOMPARE(w.latency_chart()->chart()->series().first()->attachedAxes().size(), 2);
+    QCOMPARE(w.latency_chart()->axis_x()->alignment(), Qt::AlignBottom);
+    QCOMPARE(w.latency_chart()->axis_y()->alignment(), Qt::AlignLeft);
+    for (QValueAxis* axis : {w.latency_chart()->axis_x(), w.latency_chart()->axis_y()})
         QCOMPARE(axis->labelFormat(), QStringLiteral("%d"));
-    QCOMPARE(w.axis_x->tickCount(), 7);
-    QCOMPARE(w.axis_y->tickCount(), 6);
-    QCOMPARE(w.axis_x->max(), 60.0);
-    QCOMPARE(w.axis_y->max(), 200.0);
-    QVERIFY(w.series->points().isEmpty());
+    QCOMPARE(w.latency_chart()->axis_x()->tickCount(), 7);
+    QCOMPARE(w.latency_chart()->axis_y()->tickCount(), 6);
+    QCOMPARE(w.latency_chart()->axis_x()->max(), 60.0);
+    QCOMPARE(w.latency_chart()->axis_y()->max(), 200.0);
+    QVERIFY(w.latency_chart()->points().isEmpty());
 }
 
 void TestLatencyChart::plot_of_a_history_data()
@@ -117,7 +117,7 @@ void TestLatencyChart::titles()
     const TargetStats target("a.b", 8080, std::string("192.0.2.7"));
     QCOMPARE(chart_title_for(&target), QStringLiteral("Latency chart: a.b:8080"));
     QCOMPARE(chart_title_for(nullptr), QStringLiteral("Latency chart (select a target)"));
-    QCOMPARE(MainWindow().chart_title->text(), chart_title_for(nullptr));
+    QCOMPARE(MainWindow().latency_chart()->title()->text(), chart_title_for(nullptr));
 }
 
 void TestLatencyChart::selected_target_is_drawn_from_its_record()
@@ -127,15 +127,15 @@ void TestLatencyChart::selected_target_is_drawn_from_its_record()
     w.append_target("127.0.0.1", 2);
     TargetStats& target = *w.target_list()[1];
     record_probes(target, {3000.0, failed_probe, 12.0, 14.0}, reason::timeout);
-    w.table->selectRow(1); // the selection change redraws the chart
+    w.table()->selectRow(1); // the selection change redraws the chart
 
     const ChartPlot plot = chart_plot(target.history());
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: 127.0.0.1:2"));
-    QCOMPARE(w.series->points(), plot.points());
-    QCOMPARE(w.axis_y->min(), 0.0);
-    QCOMPARE(w.axis_y->max(), plot.top);
-    QCOMPARE(w.axis_x->min(), 0.0);
-    QCOMPARE(w.axis_x->max(), 60.0);
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: 127.0.0.1:2"));
+    QCOMPARE(w.latency_chart()->points(), plot.points());
+    QCOMPARE(w.latency_chart()->axis_y()->min(), 0.0);
+    QCOMPARE(w.latency_chart()->axis_y()->max(), plot.top);
+    QCOMPARE(w.latency_chart()->axis_x()->min(), 0.0);
+    QCOMPARE(w.latency_chart()->axis_x()->max(), 60.0);
 }
 
 void TestLatencyChart::no_current_row_empties_the_chart()
@@ -143,14 +143,14 @@ void TestLatencyChart::no_current_row_empties_the_chart()
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     w.target_list()[0]->record({true, 900.0, reason::ok});
-    w.table->selectRow(0);
-    QCOMPARE(w.series->points().size(), 1);
+    w.table()->selectRow(0);
+    QCOMPARE(w.latency_chart()->points().size(), 1);
 
-    w.table->setCurrentIndex(QModelIndex());
+    w.table()->setCurrentIndex(QModelIndex());
     w.refresh_chart_from_selection();
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart (select a target)"));
-    QVERIFY(w.series->points().isEmpty());
-    QCOMPARE(w.axis_y->max(), 900.0 * 1.4); // the scale stays as it was
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart (select a target)"));
+    QVERIFY(w.latency_chart()->points().isEmpty());
+    QCOMPARE(w.latency_chart()->axis_y()->max(), 900.0 * 1.4); // the scale stays as it was
 }
 
 void TestLatencyChart::redrawn_when_the_current_row_gets_a_result()
@@ -158,16 +158,16 @@ void TestLatencyChart::redrawn_when_the_current_row_gets_a_result()
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     w.append_target("127.0.0.1", 2);
-    w.table->selectRow(0);
+    w.table()->selectRow(0);
 
     // A result for another row leaves the chart alone.
     w.target_list()[1]->record({true, 7.0, reason::ok});
     w.draw_row(1);
-    QVERIFY(w.series->points().isEmpty());
+    QVERIFY(w.latency_chart()->points().isEmpty());
 
     w.target_list()[0]->record({true, 3.0, reason::ok});
     w.draw_row(0);
-    QCOMPARE(w.series->points(), (QList<QPointF>{{0, 3.0}}));
+    QCOMPARE(w.latency_chart()->points(), (QList<QPointF>{{0, 3.0}}));
 }
 
 void TestLatencyChart::line_breaks_at_failed_probes()
@@ -177,12 +177,12 @@ void TestLatencyChart::line_breaks_at_failed_probes()
     TargetStats& target = *w.target_list()[0];
     record_probes(target, {5.0, 6.0, failed_probe, failed_probe, 9.0, failed_probe, 7.0, 8.0},
                   reason::refused);
-    w.table->selectRow(0);
+    w.table()->selectRow(0);
 
     // What the chart draws: its visible lines, each a polyline through its points.
     QList<QPointF> drawn;
     QList<QLineSeries*> dots;
-    for (QAbstractSeries* s : w.chart->series()) {
+    for (QAbstractSeries* s : w.latency_chart()->chart()->series()) {
         auto* line = qobject_cast<QLineSeries*>(s);
         if (line == nullptr || !line->isVisible() || line->points().isEmpty())
             continue;
@@ -198,7 +198,7 @@ void TestLatencyChart::line_breaks_at_failed_probes()
     }
     std::sort(drawn.begin(), drawn.end(),
               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    QCOMPARE(drawn, w.series->points());
+    QCOMPARE(drawn, w.latency_chart()->points());
     QCOMPARE(drawn.size(), 5);
     // The success alone between two failures still shows.
     QCOMPARE(dots.size(), 1);
@@ -207,9 +207,9 @@ void TestLatencyChart::line_breaks_at_failed_probes()
     // A later history with fewer stretches leaves no stale line behind.
     w.append_target("127.0.0.1", 2);
     record_probes(*w.target_list()[1], {4.0, 4.5}, reason::refused);
-    w.table->selectRow(1);
+    w.table()->selectRow(1);
     int lines_with_points = 0;
-    for (QAbstractSeries* s : w.chart->series())
+    for (QAbstractSeries* s : w.latency_chart()->chart()->series())
         if (auto* line = qobject_cast<QLineSeries*>(s); line && line->isVisible())
             lines_with_points += line->points().isEmpty() ? 0 : 1;
     QCOMPARE(lines_with_points, 1);

@@ -143,8 +143,8 @@ void TestLiveTable::drawing_copies_the_view_into_its_row_only()
 
     const RowView expected = ::row_view(target.snapshot());
     QCOMPARE(result_cells(w, 1), result_texts(expected));
-    QCOMPARE(w.table->item(1, col(Column::status))->foreground().color(), expected.status_colour);
-    QCOMPARE(w.table->item(1, col(Column::reason))->foreground().color(), expected.reason_colour);
+    QCOMPARE(w.table()->item(1, col(Column::status))->foreground().color(), expected.status_colour);
+    QCOMPARE(w.table()->item(1, col(Column::reason))->foreground().color(), expected.reason_colour);
     QCOMPARE(cell_text(w, 1, Column::target), QStringLiteral("127.0.0.1:2 (127.0.0.1)"));
     // The other row is left as it was.
     QCOMPARE(result_cells(w, 0), QStringList(column_count - 1, QStringLiteral("\u2014")));
@@ -156,13 +156,13 @@ void TestLiveTable::updates_for_rows_past_the_end_are_ignored()
     w.append_target("127.0.0.1", 1);
     w.target_list()[0]->record({false, std::nullopt, reason::refused});
     // As a stopped worker's last announcement would arrive: queued, after the list shrank.
-    Q_EMIT w.signals->updated(1);
-    Q_EMIT w.signals->updated(-1);
+    Q_EMIT w.signals()->updated(1);
+    Q_EMIT w.signals()->updated(-1);
     QCoreApplication::processEvents();
-    QCOMPARE(w.table->rowCount(), 1);
+    QCOMPARE(w.table()->rowCount(), 1);
     QCOMPARE(cell_text(w, 0, Column::status), QStringLiteral("\u2014"));
 
-    Q_EMIT w.signals->updated(0);
+    Q_EMIT w.signals()->updated(0);
     QTRY_COMPARE(cell_text(w, 0, Column::status), QStringLiteral("OFFLINE"));
 }
 
@@ -173,11 +173,11 @@ void TestLiveTable::a_burst_of_results_is_drawn_in_order()
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     const TargetList& targets = w.target_list();
-    const int burst = MainWindow::LOG_LINES_KEPT - 2; // the greeting and all of it stay
+    const int burst = LogPane::LOG_LINES_KEPT - 2; // the greeting and all of it stay
     for (int i = 0; i < burst; ++i) {
         targets[0]->record({false, std::nullopt, reason::refused});
-        Q_EMIT w.signals->log(QStringLiteral("[00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
-        Q_EMIT w.signals->updated(0);
+        Q_EMIT w.signals()->log(QStringLiteral("[00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
+        Q_EMIT w.signals()->updated(0);
     }
     // Let some, but not necessarily all, of the burst be drawn.
     QCoreApplication::processEvents();
@@ -200,13 +200,13 @@ void TestLiveTable::a_row_announced_many_times_in_a_burst_is_drawn_once_per_slic
     w.append_target("127.0.0.1", 1);
     w.append_target("127.0.0.1", 2);
     int draws = 0;
-    w.table->setItem(0, col(Column::status), new CountingItem(draws));
+    w.table()->setItem(0, col(Column::status), new CountingItem(draws));
     const int burst = 1000;
     for (int i = 0; i < burst; ++i) {
         w.target_list()[0]->record({true, 1.0, reason::ok});
-        Q_EMIT w.signals->updated(0);
+        Q_EMIT w.signals()->updated(0);
         w.target_list()[1]->record({false, std::nullopt, reason::refused});
-        Q_EMIT w.signals->updated(1);
+        Q_EMIT w.signals()->updated(1);
     }
     QTRY_COMPARE(cell_text(w, 1, Column::fail), QString::number(burst));
     QCOMPARE(cell_text(w, 0, Column::ok), QString::number(burst));
@@ -281,7 +281,7 @@ void TestLiveTable::start_while_running_keeps_the_one_run()
 
     // Once stopped, results stop: at most the probe in flight still lands. Two intervals
     // would bring two more results from a worker that kept running.
-    QSignalSpy lines(w.log->document(), &QTextDocument::blockCountChanged);
+    QSignalSpy lines(w.log()->document(), &QTextDocument::blockCountChanged);
     QVERIFY(!QTest::qWaitFor([&] { return lines.count() > 1; }, 2500));
 }
 
@@ -293,8 +293,8 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
     DroppingListener dropping; // attempts there time out
 
     MainWindow w;
-    w.in_interval->setValue(1);
-    w.in_timeout->setValue(1);
+    w.in_interval()->setValue(1);
+    w.in_timeout()->setValue(1);
     const QString a = QStringLiteral("127.0.0.1:%1").arg(listening.port());
     const QString b = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
     const QString c = QStringLiteral("127.0.0.1:%1").arg(dropping.port());
@@ -303,7 +303,7 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
     w.append_target("127.0.0.1", dropping.port());
     w.update_controls_state();
 
-    QTest::mouseClick(w.btn_start, Qt::LeftButton);
+    QTest::mouseClick(w.btn_start(), Qt::LeftButton);
     QVERIFY(w.is_monitoring());
     const int started = log_texts(w).size() - 1;
     QVERIFY(
@@ -336,17 +336,17 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
         QVERIFY2(QRegularExpression(expected[i % 3]).match(lines[i]).hasMatch(),
                  qPrintable(lines[i]));
 
-    QTRY_VERIFY(w.pill_state->text().contains(QStringLiteral("RUNNING \u2022 1/3 ONLINE")));
-    QVERIFY(w.pill_uptime->text().contains(QRegularExpression(QStringLiteral("Uptime: \\d+s"))));
+    QTRY_VERIFY(w.pill_state()->text().contains(QStringLiteral("RUNNING \u2022 1/3 ONLINE")));
+    QVERIFY(w.pill_uptime()->text().contains(QRegularExpression(QStringLiteral("Uptime: \\d+s"))));
 
-    QTest::mouseClick(w.btn_stop, Qt::LeftButton);
+    QTest::mouseClick(w.btn_stop(), Qt::LeftButton);
     QVERIFY(!w.is_monitoring());
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Monitoring stopped")));
-    QTRY_VERIFY(w.pill_state->text().contains(QStringLiteral("IDLE")));
+    QTRY_VERIFY(w.pill_state()->text().contains(QStringLiteral("IDLE")));
 
     // A new run keeps counting where the last one stopped.
     const int refused_before = cell_text(w, 1, Column::fail).toInt();
-    QTest::mouseClick(w.btn_start, Qt::LeftButton);
+    QTest::mouseClick(w.btn_start(), Qt::LeftButton);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Monitoring started (3 targets)")));
     QTRY_VERIFY_WITH_TIMEOUT(cell_text(w, 1, Column::fail).toInt() != refused_before, 30000);
     // At most one late result of the first run can come in beside the new one.

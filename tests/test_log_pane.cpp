@@ -1,4 +1,5 @@
 // Which badge each activity-log line gets, and that its text lands literally.
+#include "log_pane.h"
 #include "main_window.h"
 #include "pill.h"
 #include "signals.h"
@@ -67,11 +68,23 @@ void TestLogPane::badge_for_each_line_data()
                                    << "#0f1a2b"
                                    << "#67b3ff"
                                    << "#cfe3ff";
-    QTest::newRow("OK wins over INFO") << "[14:03:12] INFO  Imported 2 targets from my OK list.txt"
+    // Only the tag after the time stamp counts, not words in the message.
+    QTest::newRow("file name holding OK")
+        << "[14:03:12] INFO  Imported 2 targets from my OK list.txt"
+        << "INFO"
+        << "#0f1a2b"
+        << "#67b3ff"
+        << "#cfe3ff";
+    QTest::newRow("host holding FAIL") << "[14:03:12] OK    FAIL.example:80  7.00ms"
                                        << "OK"
                                        << "#0f2b1c"
                                        << "#3bd16f"
                                        << "#cfe9d7";
+    QTest::newRow("tag without a time stamp") << "OK    a.b:80  7.00ms"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "#d9e2ec";
     QTest::newRow("greeting")
         << "Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."
         << ""
@@ -96,8 +109,8 @@ void TestLogPane::badge_for_each_line()
 
     MainWindow w;
     w.append_log(line);
-    const QList<Fragment> fragments = last_line(w.log);
-    const QString shown = w.log->document()->lastBlock().text();
+    const QList<Fragment> fragments = last_line(w.log());
+    const QString shown = w.log()->document()->lastBlock().text();
     if (badge.isEmpty()) {
         QCOMPARE(fragments.size(), 1);
         QCOMPARE(shown, line);
@@ -118,10 +131,10 @@ void TestLogPane::every_line_is_kept_in_order()
     MainWindow w;
     for (int i = 0; i < 500; ++i)
         w.append_log(QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i));
-    QCOMPARE(w.log->document()->blockCount(), 501);
-    QCOMPARE(w.log->document()->findBlockByNumber(1).text(),
+    QCOMPARE(w.log()->document()->blockCount(), 501);
+    QCOMPARE(w.log()->document()->findBlockByNumber(1).text(),
              QStringLiteral("FAIL [00:00:00] FAIL  a.b:0  TIMEOUT"));
-    QCOMPARE(w.log->document()->lastBlock().text(),
+    QCOMPARE(w.log()->document()->lastBlock().text(),
              QStringLiteral("FAIL [00:00:00] FAIL  a.b:499  TIMEOUT"));
 }
 
@@ -136,15 +149,15 @@ void TestLogPane::the_log_stops_growing_at_its_bound()
 {
     QFETCH(bool, from_workers);
     MainWindow w;
-    const QTextDocument* document = w.log->document();
+    const QTextDocument* document = w.log()->document();
     const auto line = [](int i) {
         return QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i);
     };
-    const int sent = 3 * (MainWindow::LOG_LINES_KEPT + MainWindow::LOG_TRIM_STEP) + 7;
+    const int sent = 3 * (LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP) + 7;
     int most = 0;
     for (int i = 0; i < sent; ++i) {
         if (from_workers) {
-            Q_EMIT w.signals->log(line(i));
+            Q_EMIT w.signals()->log(line(i));
             if (i % 1000 == 999 || i == sent - 1)
                 QTRY_VERIFY(document->lastBlock().text().endsWith(line(i)));
         } else {
@@ -152,10 +165,10 @@ void TestLogPane::the_log_stops_growing_at_its_bound()
         }
         most = std::max(most, document->blockCount());
     }
-    QVERIFY2(most <= MainWindow::LOG_LINES_KEPT + MainWindow::LOG_TRIM_STEP,
+    QVERIFY2(most <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP,
              qPrintable(QString::number(most)));
     const int kept = document->blockCount();
-    QVERIFY(kept >= MainWindow::LOG_LINES_KEPT);
+    QVERIFY(kept >= LogPane::LOG_LINES_KEPT);
     // The newest lines, in order, with nothing left out; the greeting went first.
     for (int k = 0; k < kept; ++k)
         QCOMPARE(document->findBlockByNumber(k).text(),

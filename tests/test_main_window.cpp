@@ -16,9 +16,9 @@
 #include <QTimer>
 
 // Names a widget of the window in a table of cases.
-using ButtonField = QPushButton* MainWindow::*;
-using SpinBoxField = QSpinBox* MainWindow::*;
-using LabelField = QLabel* MainWindow::*;
+using ButtonField = QPushButton* (MainWindow::*)() const;
+using SpinBoxField = QSpinBox* (MainWindow::*)() const;
+using LabelField = QLabel* (MainWindow::*)() const;
 Q_DECLARE_METATYPE(ButtonField)
 Q_DECLARE_METATYPE(SpinBoxField)
 Q_DECLARE_METATYPE(LabelField)
@@ -57,7 +57,7 @@ void TestMainWindow::title_and_minimum_size()
 void TestMainWindow::table_settings()
 {
     MainWindow w;
-    QTableWidget* t = w.table;
+    QTableWidget* t = w.table();
     QCOMPARE(t->rowCount(), 0);
     QCOMPARE(t->columnCount(), 10);
     QVERIFY(!t->verticalHeader()->isVisible());
@@ -92,21 +92,21 @@ void TestMainWindow::table_columns()
 
     MainWindow w;
     QCOMPARE(col(column), position);
-    QCOMPARE(w.table->horizontalHeaderItem(position)->text(), header);
-    QCOMPARE(w.table->horizontalHeader()->sectionResizeMode(position), QHeaderView::Stretch);
+    QCOMPARE(w.table()->horizontalHeaderItem(position)->text(), header);
+    QCOMPARE(w.table()->horizontalHeader()->sectionResizeMode(position), QHeaderView::Stretch);
 }
 
 void TestMainWindow::widget_texts_and_object_names()
 {
     MainWindow w;
-    QCOMPARE(w.lbl_title->text(), QStringLiteral("Corvane TCP Monitor"));
-    QCOMPARE(w.lbl_title->objectName(), QStringLiteral("Title"));
-    QCOMPARE(w.lbl_sub->text(),
+    QCOMPARE(w.lbl_title()->text(), QStringLiteral("Corvane TCP Monitor"));
+    QCOMPARE(w.lbl_title()->objectName(), QStringLiteral("Title"));
+    QCOMPARE(w.lbl_sub()->text(),
              QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED));
-    QCOMPARE(w.lbl_sub->objectName(), QStringLiteral("Sub"));
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart (select a target)"));
-    QCOMPARE(w.chart_title->objectName(), QStringLiteral("Sub"));
-    QVERIFY(w.in_host->placeholderText().startsWith(QStringLiteral("IP o Dominio (ej: ")));
+    QCOMPARE(w.lbl_sub()->objectName(), QStringLiteral("Sub"));
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart (select a target)"));
+    QCOMPARE(w.latency_chart()->title()->objectName(), QStringLiteral("Sub"));
+    QVERIFY(w.in_host()->placeholderText().startsWith(QStringLiteral("IP o Dominio (ej: ")));
 
     QStringList cards;
     for (const QFrame* frame : w.findChildren<QFrame*>())
@@ -135,9 +135,9 @@ void TestMainWindow::pill_labels()
     QFETCH(LabelField, pill);
 
     MainWindow w;
-    QCOMPARE((w.*pill)->objectName(), QStringLiteral("Pill"));
-    QCOMPARE((w.*pill)->textFormat(), Qt::RichText);
-    QCOMPARE((w.*pill)->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE((w.*pill)()->objectName(), QStringLiteral("Pill"));
+    QCOMPARE((w.*pill)()->textFormat(), Qt::RichText);
+    QCOMPARE((w.*pill)()->alignment(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TestMainWindow::button_texts_and_object_names_data()
@@ -167,8 +167,8 @@ void TestMainWindow::button_texts_and_object_names()
     QFETCH(QString, object_name);
 
     MainWindow w;
-    QCOMPARE((w.*button)->text(), text);
-    QCOMPARE((w.*button)->objectName(), object_name);
+    QCOMPARE((w.*button)()->text(), text);
+    QCOMPARE((w.*button)()->objectName(), object_name);
 }
 
 void TestMainWindow::spin_box_ranges_data()
@@ -191,27 +191,27 @@ void TestMainWindow::spin_box_ranges()
     QFETCH(int, value);
 
     MainWindow w;
-    QCOMPARE((w.*box)->minimum(), min);
-    QCOMPARE((w.*box)->maximum(), max);
-    QCOMPARE((w.*box)->value(), value);
+    QCOMPARE((w.*box)()->minimum(), min);
+    QCOMPARE((w.*box)()->maximum(), max);
+    QCOMPARE((w.*box)()->value(), value);
 }
 
 void TestMainWindow::initial_button_states()
 {
     MainWindow w;
-    QVERIFY(!w.btn_start->isEnabled());
-    QVERIFY(!w.btn_stop->isEnabled());
-    QVERIFY(w.btn_add->isEnabled());
-    QVERIFY(w.btn_remove->isEnabled());
-    QVERIFY(w.btn_import->isEnabled());
-    QVERIFY(w.btn_export->isEnabled());
+    QVERIFY(!w.btn_start()->isEnabled());
+    QVERIFY(!w.btn_stop()->isEnabled());
+    QVERIFY(w.btn_add()->isEnabled());
+    QVERIFY(w.btn_remove()->isEnabled());
+    QVERIFY(w.btn_import()->isEnabled());
+    QVERIFY(w.btn_export()->isEnabled());
 }
 
 void TestMainWindow::log_holds_only_the_greeting()
 {
     MainWindow w;
-    QVERIFY(w.log->isReadOnly());
-    QVERIFY(!w.log->isUndoRedoEnabled());
+    QVERIFY(w.log()->isReadOnly());
+    QVERIFY(!w.log()->isUndoRedoEnabled());
     QCOMPARE(log_texts(w),
              QStringList{"Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."});
 }
@@ -219,11 +219,11 @@ void TestMainWindow::log_holds_only_the_greeting()
 void TestMainWindow::idle_pills()
 {
     MainWindow w;
-    QVERIFY(w.pill_state->text().contains(QStringLiteral(">IDLE</span>")));
-    QVERIFY(w.pill_uptime->text().contains(QStringLiteral(">Uptime: \u2014</span>")));
-    QCOMPARE(w.ui_timer->interval(), 500);
-    QVERIFY(w.ui_timer->isActive());
-    QVERIFY(!w.ui_timer->isSingleShot());
+    QVERIFY(w.pill_state()->text().contains(QStringLiteral(">IDLE</span>")));
+    QVERIFY(w.pill_uptime()->text().contains(QStringLiteral(">Uptime: \u2014</span>")));
+    QCOMPARE(w.ui_timer()->interval(), 500);
+    QVERIFY(w.ui_timer()->isActive());
+    QVERIFY(!w.ui_timer()->isSingleShot());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -20,9 +20,9 @@ namespace {
 
 void add(MainWindow& w, const QString& host, int port)
 {
-    w.in_host->setText(host);
-    w.in_port->setValue(port);
-    QTest::mouseClick(w.btn_add, Qt::LeftButton);
+    w.in_host()->setText(host);
+    w.in_port()->setValue(port);
+    QTest::mouseClick(w.btn_add(), Qt::LeftButton);
 }
 
 } // namespace
@@ -54,14 +54,14 @@ void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
     QVERIFY(!w.target_list()[0]->ip);
     QCOMPARE(w.target_list()[1]->ip, std::optional<std::string>("127.0.0.1"));
     // The host field keeps what was typed.
-    QCOMPARE(w.in_host->text(), QStringLiteral(" 127.0.0.1 "));
+    QCOMPARE(w.in_host()->text(), QStringLiteral(" 127.0.0.1 "));
 
     QCOMPARE(first_column(w), (QStringList{"a.b:80", "127.0.0.1:8080 (127.0.0.1)"}));
     for (int row = 0; row < 2; ++row)
         for (const Column column : result_columns)
             QCOMPARE(cell_text(w, row, column), QStringLiteral("\u2014"));
 
-    const QTextBlock added_a = w.log->document()->lastBlock().previous();
+    const QTextBlock added_a = w.log()->document()->lastBlock().previous();
     QVERIFY2(
         QRegularExpression(QStringLiteral("^INFO \\[\\d\\d:\\d\\d:\\d\\d\\] INFO  Added a\\.b:80$"))
             .match(added_a.text())
@@ -101,7 +101,7 @@ void TestTargetEditing::refused_input()
     MainWindow w;
     BoxWatcher boxes;
     add(w, QStringLiteral("a.b"), 80);
-    const int log_lines = w.log->document()->blockCount();
+    const int log_lines = w.log()->document()->blockCount();
 
     add(w, second_host, 80);
 
@@ -111,9 +111,9 @@ void TestTargetEditing::refused_input()
     QCOMPARE(boxes.seen[0].text, text);
     QCOMPARE(boxes.seen[0].buttons, 1);
     QCOMPARE(w.target_list().size(), std::size_t{1});
-    QCOMPARE(w.table->rowCount(), 1);
-    QCOMPARE(w.log->document()->blockCount(), log_lines);
-    QCOMPARE(w.in_host->text(), second_host);
+    QCOMPARE(w.table()->rowCount(), 1);
+    QCOMPARE(w.log()->document()->blockCount(), log_lines);
+    QCOMPARE(w.in_host()->text(), second_host);
 }
 
 void TestTargetEditing::same_host_other_port_and_other_case_are_new_targets()
@@ -131,32 +131,32 @@ void TestTargetEditing::first_add_selects_row_zero_and_later_adds_keep_it()
 {
     MainWindow w;
     BoxWatcher boxes;
-    QCOMPARE(w.table->currentRow(), -1);
+    QCOMPARE(w.table()->currentRow(), -1);
     add(w, QStringLiteral("a.b"), 80);
-    QCOMPARE(w.table->currentRow(), 0);
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: a.b:80"));
+    QCOMPARE(w.table()->currentRow(), 0);
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: a.b:80"));
 
     add(w, QStringLiteral("c.d"), 80);
-    QCOMPARE(w.table->currentRow(), 0);
-    w.table->selectRow(1);
+    QCOMPARE(w.table()->currentRow(), 0);
+    w.table()->selectRow(1);
     add(w, QStringLiteral("e.f"), 80);
-    QCOMPARE(w.table->currentRow(), 1);
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: c.d:80"));
+    QCOMPARE(w.table()->currentRow(), 1);
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: c.d:80"));
 }
 
 void TestTargetEditing::remove_with_no_current_row_does_nothing()
 {
     MainWindow w;
     BoxWatcher boxes;
-    QTest::mouseClick(w.btn_remove, Qt::LeftButton); // enabled on a fresh window
-    QCOMPARE(w.log->document()->blockCount(), 1);
+    QTest::mouseClick(w.btn_remove(), Qt::LeftButton); // enabled on a fresh window
+    QCOMPARE(w.log()->document()->blockCount(), 1);
 
     add(w, QStringLiteral("a.b"), 80);
-    w.table->setCurrentIndex(QModelIndex());
-    const int log_lines = w.log->document()->blockCount();
+    w.table()->setCurrentIndex(QModelIndex());
+    const int log_lines = w.log()->document()->blockCount();
     w.remove_selected();
     QCOMPARE(w.target_list().size(), std::size_t{1});
-    QCOMPARE(w.log->document()->blockCount(), log_lines);
+    QCOMPARE(w.log()->document()->blockCount(), log_lines);
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -168,7 +168,7 @@ void TestTargetEditing::remove_while_running_is_refused()
     BoxWatcher boxes;
     add(w, QStringLiteral("127.0.0.1"), server.port());
     w.start_monitor();
-    QVERIFY(!w.btn_remove->isEnabled());
+    QVERIFY(!w.btn_remove()->isEnabled());
 
     w.remove_selected();
     QCOMPARE(boxes.seen.size(), 1);
@@ -176,7 +176,7 @@ void TestTargetEditing::remove_while_running_is_refused()
     QCOMPARE(boxes.seen[0].title, QStringLiteral("En ejecución"));
     QCOMPARE(boxes.seen[0].text, QStringLiteral("Detené el monitoreo antes de remover targets."));
     QCOMPARE(w.target_list().size(), std::size_t{1});
-    QCOMPARE(w.table->rowCount(), 1);
+    QCOMPARE(w.table()->rowCount(), 1);
     w.stop_monitor();
 }
 
@@ -189,23 +189,23 @@ void TestTargetEditing::chart_follows_the_current_row_through_removals()
     add(w, QStringLiteral("e.f"), 80);
     // Only the second target has a result, so its line tells whose history is drawn.
     w.target_list()[1]->record({true, 42.0, reason::ok});
-    w.table->selectRow(0);
+    w.table()->selectRow(0);
 
-    QTest::mouseClick(w.btn_remove, Qt::LeftButton);
+    QTest::mouseClick(w.btn_remove(), Qt::LeftButton);
     QCOMPARE(first_column(w), (QStringList{"c.d:80", "e.f:80"}));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed a.b:80")));
-    QCOMPARE(w.table->currentRow(), 0);
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: c.d:80"));
-    QCOMPARE(w.series->points(), (QList<QPointF>{{0, 42.0}}));
+    QCOMPARE(w.table()->currentRow(), 0);
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: c.d:80"));
+    QCOMPARE(w.latency_chart()->points(), (QList<QPointF>{{0, 42.0}}));
 
-    w.table->selectRow(1);
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart: e.f:80"));
-    QVERIFY(w.series->points().isEmpty());
+    w.table()->selectRow(1);
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: e.f:80"));
+    QVERIFY(w.latency_chart()->points().isEmpty());
     w.remove_selected();
     w.remove_selected();
-    QCOMPARE(w.table->rowCount(), 0);
-    QCOMPARE(w.chart_title->text(), QStringLiteral("Latency chart (select a target)"));
-    QVERIFY(w.series->points().isEmpty());
+    QCOMPARE(w.table()->rowCount(), 0);
+    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart (select a target)"));
+    QVERIFY(w.latency_chart()->points().isEmpty());
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed c.d:80")));
 }
 
@@ -230,17 +230,17 @@ void TestTargetEditing::control_rules_along_a_session()
          [&] { add(w, QStringLiteral("127.0.0.1"), server.port()); },
          {true, false, true, true, true, true}},
         {"running",
-         [&] { QTest::mouseClick(w.btn_start, Qt::LeftButton); },
+         [&] { QTest::mouseClick(w.btn_start(), Qt::LeftButton); },
          {false, true, false, false, false, true}},
         {"stopped",
-         [&] { QTest::mouseClick(w.btn_stop, Qt::LeftButton); },
+         [&] { QTest::mouseClick(w.btn_stop(), Qt::LeftButton); },
          {true, false, true, true, true, true}},
         {"emptied",
-         [&] { QTest::mouseClick(w.btn_remove, Qt::LeftButton); },
+         [&] { QTest::mouseClick(w.btn_remove(), Qt::LeftButton); },
          {false, false, true, false, true, false}},
     };
-    const std::array<QPushButton*, 6> buttons = {w.btn_start,  w.btn_stop,   w.btn_add,
-                                                 w.btn_remove, w.btn_import, w.btn_export};
+    const std::array<QPushButton*, 6> buttons = {w.btn_start(),  w.btn_stop(),   w.btn_add(),
+                                                 w.btn_remove(), w.btn_import(), w.btn_export()};
     for (const Step& step : steps) {
         step.act();
         for (std::size_t b = 0; b < buttons.size(); ++b)

@@ -1,8 +1,11 @@
 // The window at its smallest and at its opening size, with the program's own look (theme,
 // fonts and their substitutes), and how it is used from the keyboard.
+#include "latency_chart.h"
+#include "log_pane.h"
 #include "main_window.h"
 #include "probe_result.h"
 #include "results_delegate.h"
+#include "results_table.h"
 #include "startup.h"
 #include "table_columns.h"
 
@@ -23,8 +26,9 @@ namespace {
 // Every control of the controls card, and the two pills.
 QList<QWidget*> controls(const MainWindow& w)
 {
-    return {w.in_host,     w.in_port,    w.btn_add,   w.btn_remove, w.btn_import, w.btn_export,
-            w.in_interval, w.in_timeout, w.btn_start, w.btn_stop,   w.pill_state, w.pill_uptime};
+    return {w.in_host(),    w.in_port(),    w.btn_add(),     w.btn_remove(),
+            w.btn_import(), w.btn_export(), w.in_interval(), w.in_timeout(),
+            w.btn_start(),  w.btn_stop(),   w.pill_state(),  w.pill_uptime()};
 }
 
 // Where each of them lies, in the window's coordinates.
@@ -109,25 +113,25 @@ void TestWindowFit::everything_shows()
         QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(name_of(c)));
     }
     for (QPushButton* b :
-         {w.btn_add, w.btn_remove, w.btn_import, w.btn_export, w.btn_start, w.btn_stop})
+         {w.btn_add(), w.btn_remove(), w.btn_import(), w.btn_export(), w.btn_start(), w.btn_stop()})
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
-    const QHeaderView* header = w.table->horizontalHeader();
-    for (int c = 0; c < w.table->columnCount(); ++c)
+    const QHeaderView* header = w.table()->horizontalHeader();
+    for (int c = 0; c < w.table()->columnCount(); ++c)
         QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
-                 qPrintable(w.table->horizontalHeaderItem(c)->text()));
+                 qPrintable(w.table()->horizontalHeaderItem(c)->text()));
 }
 
 void TestWindowFit::placeholder_shows_at_opening_size()
 {
     MainWindow w;
     show_at(w, QSize());
-    const QFontMetrics metrics = w.in_host->fontMetrics();
-    const QString placeholder = w.in_host->placeholderText();
+    const QFontMetrics metrics = w.in_host()->fontMetrics();
+    const QString placeholder = w.in_host()->placeholderText();
     // The field's text area is its width less the frame, paddings and margins around it.
-    const int around =
-        w.in_host->QLineEdit::sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    QVERIFY2(w.in_host->width() - around >= metrics.horizontalAdvance(placeholder),
-             qPrintable(QStringLiteral("field %1 px").arg(w.in_host->width())));
+    const int around = w.in_host()->QLineEdit::sizeHint().width() -
+                       17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    QVERIFY2(w.in_host()->width() - around >= metrics.horizontalAdvance(placeholder),
+             qPrintable(QStringLiteral("field %1 px").arg(w.in_host()->width())));
 }
 
 void TestWindowFit::long_host_leaves_controls_in_place()
@@ -142,13 +146,14 @@ void TestWindowFit::long_host_leaves_controls_in_place()
     const QList<QRect> before = places(w);
     w.append_target("127.0.0.1", 80);
     w.append_target(host.toStdString(), 65535);
-    w.table->selectRow(1);
+    w.table()->selectRow(1);
     QTest::qWait(50); // layouts settle through posted requests, widget by widget
 
     QCOMPARE(w.size(), QSize(1180, 740));
     QCOMPARE(places(w), before);
     QVERIFY(!qobject_cast<QScrollArea*>(w.centralWidget())->horizontalScrollBar()->isVisible());
-    QVERIFY(w.chart_title->width() <= w.chart_title->parentWidget()->width());
+    QVERIFY(w.latency_chart()->title()->width() <=
+            w.latency_chart()->title()->parentWidget()->width());
 }
 
 void TestWindowFit::tab_leaves_the_table_both_ways()
@@ -160,28 +165,28 @@ void TestWindowFit::tab_leaves_the_table_both_ways()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
-    w.table->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.table->hasFocus());
-    QTest::keyClick(w.table, Qt::Key_Tab);
-    QVERIFY(!w.table->hasFocus());
-    QVERIFY(w.log->hasFocus());
+    w.table()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.table()->hasFocus());
+    QTest::keyClick(w.table(), Qt::Key_Tab);
+    QVERIFY(!w.table()->hasFocus());
+    QVERIFY(w.log()->hasFocus());
 
-    w.table->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.table->hasFocus());
-    QTest::keyClick(w.table, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(w.btn_start->hasFocus());
+    w.table()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.table()->hasFocus());
+    QTest::keyClick(w.table(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(w.btn_start()->hasFocus());
 
     // Arrow keys still move within it.
-    w.table->setFocus(Qt::TabFocusReason);
-    w.table->setCurrentCell(0, 0);
-    QTest::keyClick(w.table, Qt::Key_Down);
-    QVERIFY(w.table->hasFocus());
-    QCOMPARE(w.table->currentRow(), 1);
+    w.table()->setFocus(Qt::TabFocusReason);
+    w.table()->setCurrentCell(0, 0);
+    QTest::keyClick(w.table(), Qt::Key_Down);
+    QVERIFY(w.table()->hasFocus());
+    QCOMPARE(w.table()->currentRow(), 1);
 
     // And the log passes Tab on instead of keeping it.
-    w.log->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.log, Qt::Key_Tab);
-    QVERIFY(!w.log->hasFocus());
+    w.log()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.log(), Qt::Key_Tab);
+    QVERIFY(!w.log()->hasFocus());
 }
 
 void TestWindowFit::target_text_keeps_its_port_data()
@@ -254,14 +259,14 @@ void TestWindowFit::loopback_targets_are_told_apart()
     const DelegateProbe probe;
     QSet<QString> shown;
     for (int row = 0; row < 4; ++row) {
-        const QStyleOptionViewItem option = probe.option_for(w.table, row, col(Column::target));
+        const QStyleOptionViewItem option = probe.option_for(w.table(), row, col(Column::target));
         QVERIFY2(option.text.endsWith(QStringLiteral(":1808%1").arg(row + 1)) ||
                      option.text.contains(QStringLiteral(":1808%1 ").arg(row + 1)),
                  qPrintable(option.text));
         QVERIFY(option.fontMetrics.horizontalAdvance(option.text) <= option.rect.width());
         shown << option.text;
         // The whole name stays in the tooltip.
-        QCOMPARE(w.table->item(row, col(Column::target))->toolTip(),
+        QCOMPARE(w.table()->item(row, col(Column::target))->toolTip(),
                  QStringLiteral("127.0.0.1:1808%1 (127.0.0.1)").arg(row + 1));
     }
     QCOMPARE(shown.size(), 4);
@@ -273,11 +278,11 @@ void TestWindowFit::selected_row_keeps_its_status_colour()
     w.append_target("127.0.0.1", 1);
     w.target_list()[0]->record({true, 2.5, reason::ok});
     w.draw_row(0);
-    w.table->selectRow(0);
+    w.table()->selectRow(0);
     show_at(w, QSize(1180, 740));
 
-    const QRect cell = w.table->visualRect(w.table->model()->index(0, col(Column::status)));
-    const QImage image = w.table->viewport()->grab(cell).toImage();
+    const QRect cell = w.table()->visualRect(w.table()->model()->index(0, col(Column::status)));
+    const QImage image = w.table()->viewport()->grab(cell).toImage();
     // The theme's selection text colour is a pale grey; ONLINE stays green.
     int green = 0;
     for (int y = 0; y < image.height(); ++y)

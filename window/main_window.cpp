@@ -1,34 +1,27 @@
 #include "main_window.h"
 
 #include "app_info.h"
-#include "chart_plot.h"
 #include "colours.h"
-#include "elided_label.h"
+#include "header_pills.h"
+#include "host_field.h"
+#include "latency_chart.h"
+#include "log_pane.h"
 #include "monitor_worker.h"
-#include "pill.h"
-#include "results_delegate.h"
+#include "results_table.h"
 #include "signals.h"
 #include "startup.h"
-#include "table_columns.h"
+#include "theme.h"
 
-#include <QChartView>
-#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QTableWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -38,80 +31,6 @@ QFrame* make_card(const QString& object_name, QWidget* parent)
     card->setObjectName(object_name);
     return card;
 }
-
-QLabel* make_pill_label(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("Pill"));
-    label->setTextFormat(Qt::RichText);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-// The host field asks for room to show its whole placeholder, and gives it up, down to a
-// short name, only when the window is too narrow for it. It shares the row's spare width with
-// a stretch, and a layout gives stretching items no more than their minimum before sharing, so
-// the field sets its minimum to the room the window leaves it. That minimum also holds the
-// scrolled content at its width, so the room is judged from the scroll area's viewport, which
-// follows the window, as well as from the row.
-class HostField : public QLineEdit {
-public:
-    explicit HostField(QWidget* row) : QLineEdit(row), row_(row)
-    {
-        row->installEventFilter(this);
-        for (QWidget* inner = row; inner->parentWidget() != nullptr;
-             inner = inner->parentWidget()) {
-            if (auto* area = qobject_cast<QScrollArea*>(inner->parentWidget()->parentWidget());
-                area != nullptr && inner->parentWidget() == area->viewport()) {
-                content_ = inner;
-                area->viewport()->installEventFilter(this);
-                break;
-            }
-        }
-    }
-
-    QSize sizeHint() const override
-    {
-        return with_text_width(fontMetrics().horizontalAdvance(placeholderText()) +
-                               fontMetrics().averageCharWidth());
-    }
-    QSize minimumSizeHint() const override
-    {
-        return with_text_width(6 * fontMetrics().averageCharWidth());
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            take_room();
-        return QLineEdit::eventFilter(watched, event);
-    }
-
-private:
-    // The toolkit's hint is room for seventeen "x" plus the frame and margins around them.
-    QSize with_text_width(int text_width) const
-    {
-        QSize hint = QLineEdit::sizeHint();
-        hint.rwidth() += text_width - 17 * fontMetrics().horizontalAdvance(QLatin1Char('x'));
-        return hint;
-    }
-
-    void take_room()
-    {
-        const int own = minimumWidth() > 0 ? minimumWidth() : minimumSizeHint().width();
-        const int others = row_->minimumSizeHint().width() - own;
-        // How far the content reaches past the visible part: the field gives that up too.
-        const int overflow =
-            content_ != nullptr ? std::max(0, content_->width() - content_->parentWidget()->width())
-                                : 0;
-        const int room = row_->width() - overflow - others;
-        setMinimumWidth(std::clamp(room, minimumSizeHint().width(), sizeHint().width()));
-    }
-
-    QWidget* row_;
-    QWidget* content_ = nullptr; // what the scroll area scrolls, when there is one
-};
 
 QSpinBox* make_spin_box(int minimum, int maximum, int value, QWidget* parent)
 {
@@ -133,15 +52,14 @@ QPushButton* make_button(const QString& text, const QString& object_name, QWidge
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    set_windows_appusermodelid(APP_ID);
     setWindowTitle(QStringLiteral("%1 v%2").arg(APP_NAME, VERSION));
     setMinimumSize(1180, 740);
     const QString icon_path = resource_path(ICON_NAME);
     if (QFile::exists(icon_path))
         setWindowIcon(icon_from_file(icon_path));
 
-    signals = new Signals(this);
-    signals_link = std::make_shared<SignalsLink>(signals);
+    signals_ = new Signals(this);
+    signals_link_ = std::make_shared<SignalsLink>(signals_);
 
     // Fonts differ between systems; where the controls row needs more than the smallest
     // window allows, the content scrolls sideways instead of clipping its texts.
@@ -160,35 +78,32 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     root->addWidget(build_header_card(central));
     root->addWidget(build_controls_card(central));
 
-    build_table(central);
+    table_ = new ResultsTable(targets, central);
     auto* centre = new QHBoxLayout;
     centre->setSpacing(12);
-    centre->addWidget(table, 3);
-    centre->addWidget(build_chart_card(central), 2);
+    centre->addWidget(table_, 3);
+    chart_ = new LatencyChart(central);
+    centre->addWidget(chart_, 2);
     root->addLayout(centre, 3);
 
-    log = new QTextEdit(central);
-    log->setReadOnly(true);
-    log->setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
-    log->setTabChangesFocus(true);
-    // The pane's padding is its only margin, so lines scrolling past its edge never come
-    // closer to the border than the first line does.
-    log->document()->setDocumentMargin(0);
-    root->addWidget(log, 1);
+    log_ = new LogPane(central);
+    root->addWidget(log_, 1);
 
-    btn_start->setEnabled(false);
-    btn_stop->setEnabled(false);
+    btn_start_->setEnabled(false);
+    btn_stop_->setEnabled(false);
     connect_target_editing();
     connect_monitoring();
     connect_file_actions();
+    connect(table_, &ResultsTable::itemSelectionChanged, this,
+            &MainWindow::refresh_chart_from_selection);
 
     append_log(
         QStringLiteral("%1 listo. Agregá targets y presioná Start monitoring.").arg(APP_NAME));
 
-    ui_timer = new QTimer(this);
-    ui_timer->setInterval(500);
-    connect(ui_timer, &QTimer::timeout, this, &MainWindow::refresh_top_pills);
-    ui_timer->start();
+    ui_timer_ = new QTimer(this);
+    ui_timer_->setInterval(500);
+    connect(ui_timer_, &QTimer::timeout, this, &MainWindow::refresh_top_pills);
+    ui_timer_->start();
     refresh_top_pills();
 
     // Sized before the scroll area takes the content, so that the first layout of the
@@ -201,9 +116,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     // A worker may still be inside a probe; it must not announce into a destroyed bridge.
-    signals_link->close();
+    signals_link_->close();
     if (worker)
         worker->stop();
+}
+
+QLabel* MainWindow::pill_state() const
+{
+    return pills_->state();
+}
+
+QLabel* MainWindow::pill_uptime() const
+{
+    return pills_->uptime();
 }
 
 QFrame* MainWindow::build_header_card(QWidget* parent)
@@ -212,23 +137,17 @@ QFrame* MainWindow::build_header_card(QWidget* parent)
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
 
-    lbl_title = new QLabel(APP_NAME, card);
-    lbl_title->setObjectName(QStringLiteral("Title"));
-    lbl_sub = new QLabel(
+    lbl_title_ = new QLabel(APP_NAME, card);
+    lbl_title_->setObjectName(QStringLiteral("Title"));
+    lbl_sub_ = new QLabel(
         QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED), card);
-    lbl_sub->setObjectName(QStringLiteral("Sub"));
+    lbl_sub_->setObjectName(QStringLiteral("Sub"));
     auto* titles = new QVBoxLayout;
-    titles->addWidget(lbl_title);
-    titles->addWidget(lbl_sub);
+    titles->addWidget(lbl_title_);
+    titles->addWidget(lbl_sub_);
     row->addLayout(titles);
     row->addStretch(1);
-
-    pill_state = make_pill_label(card);
-    pill_uptime = make_pill_label(card);
-    auto* pills = new QHBoxLayout;
-    pills->addWidget(pill_state);
-    pills->addWidget(pill_uptime);
-    row->addLayout(pills);
+    pills_ = std::make_unique<HeaderPills>(card, row);
     return card;
 }
 
@@ -239,40 +158,40 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(10);
 
-    in_host = new HostField(card);
-    in_host->setPlaceholderText(QStringLiteral("IP o Dominio (ej: 192.0.2.10 o example.com)"));
-    in_port = make_spin_box(1, 65535, 80, card);
-    btn_add = make_button(QStringLiteral("Add target"), {}, card);
-    btn_remove = make_button(QStringLiteral("Remove"), QStringLiteral("Danger"), card);
-    btn_import = make_button(QStringLiteral("Import TXT"), {}, card);
-    btn_export = make_button(QStringLiteral("Export TXT"), {}, card);
-    in_interval = make_spin_box(1, 60, 1, card);
-    in_timeout = make_spin_box(1, 10, 1, card);
-    btn_start = make_button(QStringLiteral("Start monitoring"), QStringLiteral("Primary"), card);
-    btn_stop = make_button(QStringLiteral("Stop"), {}, card);
+    in_host_ = new HostField(card);
+    in_host_->setPlaceholderText(QStringLiteral("IP o Dominio (ej: 192.0.2.10 o example.com)"));
+    in_port_ = make_spin_box(1, 65535, 80, card);
+    btn_add_ = make_button(QStringLiteral("Add target"), {}, card);
+    btn_remove_ = make_button(QStringLiteral("Remove"), QStringLiteral("Danger"), card);
+    btn_import_ = make_button(QStringLiteral("Import TXT"), {}, card);
+    btn_export_ = make_button(QStringLiteral("Export TXT"), {}, card);
+    in_interval_ = make_spin_box(1, 60, 1, card);
+    in_timeout_ = make_spin_box(1, 10, 1, card);
+    btn_start_ = make_button(QStringLiteral("Start monitoring"), QStringLiteral("Primary"), card);
+    btn_stop_ = make_button(QStringLiteral("Stop"), {}, card);
     // The application style sheet's rules for the named buttons outrank its rule for
     // disabled buttons, so a disabled Start or Remove would look pressable. A sheet of
     // their own restores the disabled look (a button's own sheet always wins).
     const QString disabled = QStringLiteral("QPushButton:disabled { %1 }");
-    btn_start->setStyleSheet(disabled.arg(colour::disabled_button_look("0px")));
-    btn_remove->setStyleSheet(disabled.arg(colour::disabled_button_look()));
+    btn_start_->setStyleSheet(disabled.arg(colour::disabled_button_look(QStringLiteral("0px"))));
+    btn_remove_->setStyleSheet(disabled.arg(colour::disabled_button_look()));
 
     row->addWidget(new QLabel(QStringLiteral("Host:"), card));
-    row->addWidget(in_host, 1);
+    row->addWidget(in_host_, 1);
     row->addWidget(new QLabel(QStringLiteral("Port:"), card));
-    row->addWidget(in_port);
-    row->addWidget(btn_add);
-    row->addWidget(btn_remove);
+    row->addWidget(in_port_);
+    row->addWidget(btn_add_);
+    row->addWidget(btn_remove_);
     row->addSpacing(8);
-    row->addWidget(btn_import);
-    row->addWidget(btn_export);
+    row->addWidget(btn_import_);
+    row->addWidget(btn_export_);
     row->addStretch(1);
     row->addWidget(new QLabel(QStringLiteral("Interval(s):"), card));
-    row->addWidget(in_interval);
+    row->addWidget(in_interval_);
     row->addWidget(new QLabel(QStringLiteral("Timeout(s):"), card));
-    row->addWidget(in_timeout);
-    row->addWidget(btn_start);
-    row->addWidget(btn_stop);
+    row->addWidget(in_timeout_);
+    row->addWidget(btn_start_);
+    row->addWidget(btn_stop_);
     return card;
 }
 
@@ -280,15 +199,8 @@ void MainWindow::fit_to_content(QWidget* content)
 {
     // Sizes below depend on the style sheet's fonts and paddings, which apply at polish.
     content->ensurePolished();
-
-    // Every column shares the table's width equally, so the widest header decides it.
-    const QHeaderView* header = table->horizontalHeader();
-    int widest = 0;
-    for (int column = 0; column < table->columnCount(); ++column)
-        widest = std::max(widest, header->sectionSizeHint(column));
-    table->setMinimumWidth(widest * table->columnCount() + 2 * table->frameWidth());
-
-    shape_pills();
+    table_->hold_header_width();
+    pills_->shape();
 
     // Open large enough for everything to show, where the screen allows.
     QSize wanted = content->sizeHint().expandedTo(minimumSize());
@@ -297,55 +209,31 @@ void MainWindow::fit_to_content(QWidget* content)
     resize(wanted);
 }
 
-void MainWindow::shape_pills()
+void MainWindow::append_log(const QString& text)
 {
-    const auto width_showing = [](QLabel* label, const QString& text) {
-        const QString shown = label->text();
-        label->setText(
-            pill(text, QLatin1String(colour::pill_bg), QLatin1String(colour::pill_muted)));
-        const int width = label->sizeHint().width();
-        label->setText(shown);
-        return width;
-    };
-    // Digits are all one width in the theme's fonts: room for three-digit counts and an
-    // uptime of more than a day.
-    pill_state_running_width =
-        width_showing(pill_state, QStringLiteral("RUNNING \u2022 000/000 ONLINE"));
-    pill_uptime_running_width = width_showing(pill_uptime, QStringLiteral("Uptime: 000000s"));
+    // Whatever was announced before this line is shown before it.
+    table_->draw_pending();
+    log_->append(text);
+}
 
-    // Fully round ends: a radius of half the height, which the pill keeps.
-    for (QLabel* label : {pill_state, pill_uptime}) {
-        const int height = label->sizeHint().height();
-        label->setFixedHeight(height);
-        label->setStyleSheet(QStringLiteral("border-radius:%1px;").arg(height / 2));
+void MainWindow::refresh_top_pills()
+{
+    if (!worker || !started_at) {
+        pills_->show_idle();
+        return;
     }
+    const auto up = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - *started_at);
+    int online = 0;
+    for (const auto& target : targets)
+        if (target->last_reason() == reason::ok)
+            ++online;
+    pills_->show_running(online, static_cast<int>(targets.size()), up.count());
 }
 
-void MainWindow::build_table(QWidget* parent)
+void MainWindow::refresh_chart_from_selection()
 {
-    table = new QTableWidget(0, column_count, parent);
-    table->setHorizontalHeaderLabels(column_headers());
-    table->verticalHeader()->setVisible(false);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // Arrow keys move within the table; Tab and Shift+Tab move on to the other controls.
-    table->setTabKeyNavigation(false);
-    // One line per target, shortened where it must be so that targets stay told apart.
-    table->setWordWrap(false);
-    table->setItemDelegate(new ResultsDelegate(table));
-}
-
-QFrame* MainWindow::build_chart_card(QWidget* parent)
-{
-    auto* card = make_card(QStringLiteral("Card"), parent);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    chart_title = new MiddleElidedLabel(chart_title_for(nullptr), card);
-    chart_title->setObjectName(QStringLiteral("Sub"));
-    column->addWidget(chart_title);
-    column->addWidget(build_chart(card), 1);
-    return card;
+    const int row = table_->currentRow();
+    const bool listed = row >= 0 && row < static_cast<int>(targets.size());
+    chart_->show_target(listed ? targets[static_cast<std::size_t>(row)].get() : nullptr);
 }

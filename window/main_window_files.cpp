@@ -5,6 +5,7 @@
 #include "file_dialogs.h"
 #include "formatting.h"
 #include "input_block.h"
+#include "results_table.h"
 #include "target_file.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTableWidget>
 
 #include <string_view>
 #include <vector>
@@ -75,8 +75,8 @@ void warn_import_failed(QWidget* parent, const QString& path, const QString& rea
 
 void MainWindow::connect_file_actions()
 {
-    connect(btn_export, &QPushButton::clicked, this, &MainWindow::export_targets);
-    connect(btn_import, &QPushButton::clicked, this, &MainWindow::import_targets);
+    connect(btn_export_, &QPushButton::clicked, this, &MainWindow::export_targets);
+    connect(btn_import_, &QPushButton::clicked, this, &MainWindow::import_targets);
 }
 
 void MainWindow::export_targets()
@@ -134,8 +134,8 @@ void MainWindow::import_targets()
     append_log(info_line(QStringLiteral("Imported %1 targets from %2")
                              .arg(QString::number(added), QFileInfo(path).fileName())));
     update_controls_state();
-    if (table->rowCount() > 0 && table->currentRow() < 0)
-        table->selectRow(0);
+    if (table_->rowCount() > 0 && table_->currentRow() < 0)
+        table_->selectRow(0);
 }
 
 std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepted)

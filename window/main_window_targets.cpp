@@ -3,21 +3,19 @@
 
 #include "formatting.h"
 #include "host.h"
-#include "row_view.h"
-#include "table_columns.h"
+#include "results_table.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 
 #include <algorithm>
 
 void MainWindow::connect_target_editing()
 {
-    connect(btn_add, &QPushButton::clicked, this, &MainWindow::add_target);
-    connect(btn_remove, &QPushButton::clicked, this, &MainWindow::remove_selected);
+    connect(btn_add_, &QPushButton::clicked, this, &MainWindow::add_target);
+    connect(btn_remove_, &QPushButton::clicked, this, &MainWindow::remove_selected);
 }
 
 void MainWindow::append_target(const std::string& host, int port)
@@ -28,23 +26,14 @@ void MainWindow::append_target(const std::string& host, int port)
 void MainWindow::append_looked_up_target(const std::string& host, int port,
                                          std::optional<std::string> ip)
 {
-    auto target = std::make_shared<TargetStats>(host, port, std::move(ip));
-    const QString label = target_label(*target);
-    targets.push_back(std::move(target));
-
-    const int row = table->rowCount();
-    table->insertRow(row);
-    auto* name = new QTableWidgetItem(label);
-    name->setToolTip(label); // the column is narrow; the tip shows the whole target
-    table->setItem(row, col(Column::target), name);
-    for (const Column column : result_columns)
-        table->setItem(row, col(column), new QTableWidgetItem(no_value()));
+    targets.push_back(std::make_shared<TargetStats>(host, port, std::move(ip)));
+    table_->append_row(*targets.back());
 }
 
 void MainWindow::add_target()
 {
-    const std::string host = in_host->text().trimmed().toStdString();
-    const int port = in_port->value();
+    const std::string host = in_host_->text().trimmed().toStdString();
+    const int port = in_port_->value();
 
     if (!is_valid_host(host)) {
         QMessageBox::warning(this, QStringLiteral("Host inválido"),
@@ -64,13 +53,13 @@ void MainWindow::add_target()
     append_target(host, port);
     append_log(info_line(QStringLiteral("Added %1").arg(target_name(*targets.back()))));
     update_controls_state();
-    if (table->currentRow() < 0)
-        table->selectRow(0);
+    if (table_->currentRow() < 0)
+        table_->selectRow(0);
 }
 
 void MainWindow::remove_selected()
 {
-    const int row = table->currentRow();
+    const int row = table_->currentRow();
     if (row < 0 || row >= static_cast<int>(targets.size()))
         return;
     if (worker) {
@@ -81,7 +70,7 @@ void MainWindow::remove_selected()
 
     const auto removed = targets[static_cast<std::size_t>(row)];
     targets.erase(targets.begin() + row);
-    table->removeRow(row);
+    table_->removeRow(row);
     append_log(info_line(QStringLiteral("Removed %1").arg(target_name(*removed))));
     update_controls_state();
     refresh_chart_from_selection();
@@ -91,10 +80,10 @@ void MainWindow::update_controls_state()
 {
     const bool has_targets = !targets.empty();
     const bool running = worker != nullptr;
-    btn_start->setEnabled(has_targets && !running);
-    btn_stop->setEnabled(running);
-    btn_add->setEnabled(!running);
-    btn_remove->setEnabled(has_targets && !running);
-    btn_import->setEnabled(!running);
-    btn_export->setEnabled(has_targets);
+    btn_start_->setEnabled(has_targets && !running);
+    btn_stop_->setEnabled(running);
+    btn_add_->setEnabled(!running);
+    btn_remove_->setEnabled(has_targets && !running);
+    btn_import_->setEnabled(!running);
+    btn_export_->setEnabled(has_targets);
 }

@@ -3,7 +3,10 @@
 // What the window tests share: reading the table and the log, filling a record with a run of
 // probes, and a loopback service that takes connections.
 
+#include "latency_chart.h"
+#include "log_pane.h"
 #include "main_window.h"
+#include "results_table.h"
 #include "table_columns.h"
 #include "target_stats.h"
 
@@ -34,14 +37,14 @@ inline void record_probes(TargetStats& target, const QList<double>& probes,
 
 inline QString cell_text(const MainWindow& w, int row, Column column)
 {
-    return w.table->item(row, col(column))->text();
+    return w.table()->item(row, col(column))->text();
 }
 
 // The Target column, top to bottom.
 inline QStringList first_column(const MainWindow& w)
 {
     QStringList out;
-    for (int row = 0; row < w.table->rowCount(); ++row)
+    for (int row = 0; row < w.table()->rowCount(); ++row)
         out << cell_text(w, row, Column::target);
     return out;
 }
@@ -50,14 +53,14 @@ inline QStringList first_column(const MainWindow& w)
 inline QStringList log_texts(const MainWindow& w)
 {
     QStringList out;
-    for (QTextBlock b = w.log->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = w.log()->document()->begin(); b.isValid(); b = b.next())
         out << b.text();
     return out;
 }
 
 inline QString last_log_line(const MainWindow& w)
 {
-    return w.log->document()->lastBlock().text();
+    return w.log()->document()->lastBlock().text();
 }
 
 // A service on loopback that accepts every connection and closes it at once, as a probe's

@@ -4,10 +4,11 @@
 // namespace of its own holding only loopback (and, there, an unreachable 127.77.0.0/16).
 
 #include "host.h"
+#include "net_socket.h"
 #include "net_system.h"
 #include "probe.h"
-#include "startup.h"
 #include "target_file.h"
+#include "taskbar_identity.h"
 
 // Winsock first: windows.h would otherwise bring in the old winsock.h.
 #include <winsock2.h>
@@ -406,7 +407,7 @@ TEST(TargetFile, EndsEveryLineWithCrLfAndReadsBackTheSameTargets)
 
 TEST(TaskbarIdentity, IsSetThroughShell32)
 {
-    set_windows_appusermodelid(QString(u"Corvane.TCPMonitor"));
+    set_windows_appusermodelid("Corvane.TCPMonitor");
     // Read back where the system offers it; Wine may not keep the value.
     using GetAppId = HRESULT(WINAPI*)(PWSTR*);
     const HMODULE shell = LoadLibraryW(L"shell32.dll");

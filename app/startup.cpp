@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "app_info.h"
+#include "taskbar_identity.h"
+#include "theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,4 +56,14 @@ void apply_application_look(QApplication& app)
         QApplication::setWindowIcon(QIcon(icon_path));
         app.setProperty(ICON_FILE_PROPERTY, icon_path);
     }
+}
+
+std::unique_ptr<QApplication> start_application(int& argc, char** argv)
+{
+    // Before any window or application object exists, so that the taskbar never shows the
+    // program under another identity.
+    set_windows_appusermodelid(APP_ID);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    apply_application_look(*app);
+    return app;
 }

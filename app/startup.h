@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // `rel_path` joined to the folder that holds the program's data files: the installed data
 // folder (`<prefix>/share/corvane-tcp-monitor`, found relative to the executable) when the
 // program runs from an installed build, else the current working directory, made absolute.
@@ -22,6 +24,6 @@ void request_application_font();
 // the icon file is found, its icon.
 void apply_application_look(QApplication& app);
 
-// On Windows, gives the process its own taskbar identity; failures are ignored. Does
-// nothing on other systems.
-void set_windows_appusermodelid(const QString& app_id);
+// The program's start, up to its window: the taskbar identity, the application object made
+// from the command line (which must outlive it), and its look.
+std::unique_ptr<QApplication> start_application(int& argc, char** argv);

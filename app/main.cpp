@@ -1,4 +1,3 @@
-#include "app_info.h"
 #include "main_window.h"
 #include "startup.h"
 
@@ -6,9 +5,7 @@
 
 int main(int argc, char* argv[])
 {
-    set_windows_appusermodelid(APP_ID);
-    QApplication app(argc, argv);
-    apply_application_look(app);
+    const auto app = start_application(argc, argv);
     MainWindow window;
     window.show();
     return QApplication::exec();

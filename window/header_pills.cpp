@@ -1,0 +1,74 @@
+#include "header_pills.h"
+
+#include "colours.h"
+#include "formatting.h"
+#include "pill.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace {
+
+QLabel* make_pill_label(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("Pill"));
+    label->setTextFormat(Qt::RichText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
+    : state_(make_pill_label(card)), uptime_(make_pill_label(card))
+{
+    auto* pills = new QHBoxLayout;
+    pills->addWidget(state_);
+    pills->addWidget(uptime_);
+    row->addLayout(pills);
+}
+
+void HeaderPills::shape()
+{
+    const auto width_showing = [](QLabel* label, const QString& text) {
+        const QString shown = label->text();
+        label->setText(
+            pill(text, QLatin1String(colour::pill_bg), QLatin1String(colour::pill_muted)));
+        const int width = label->sizeHint().width();
+        label->setText(shown);
+        return width;
+    };
+    // Digits are all one width in the theme's fonts: room for three-digit counts and an
+    // uptime of more than a day.
+    state_running_width_ = width_showing(state_, QStringLiteral("RUNNING \u2022 000/000 ONLINE"));
+    uptime_running_width_ = width_showing(uptime_, QStringLiteral("Uptime: 000000s"));
+
+    // Fully round ends: a radius of half the height, which the pill keeps.
+    for (QLabel* label : {state_, uptime_}) {
+        const int height = label->sizeHint().height();
+        label->setFixedHeight(height);
+        label->setStyleSheet(QStringLiteral("border-radius:%1px;").arg(height / 2));
+    }
+}
+
+void HeaderPills::show_idle()
+{
+    const QString bg = QLatin1String(colour::pill_bg);
+    const QString muted = QLatin1String(colour::pill_muted);
+    state_->setMinimumWidth(0);
+    uptime_->setMinimumWidth(0);
+    state_->setText(pill(QStringLiteral("IDLE"), bg, muted));
+    uptime_->setText(pill(QStringLiteral("Uptime: %1").arg(no_value()), bg, muted));
+}
+
+void HeaderPills::show_running(int online, int total, long long uptime_s)
+{
+    const QString bg = QLatin1String(colour::pill_bg);
+    state_->setMinimumWidth(state_running_width_);
+    uptime_->setMinimumWidth(uptime_running_width_);
+    state_->setText(pill(QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online).arg(total), bg,
+                         QLatin1String(colour::pill_running)));
+    uptime_->setText(
+        pill(QStringLiteral("Uptime: %1s").arg(uptime_s), bg, QLatin1String(colour::pill_muted)));
+}

@@ -1,0 +1,103 @@
+#include "latency_chart.h"
+
+#include "chart_plot.h"
+#include "elided_label.h"
+#include "target_stats.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+QValueAxis* make_axis(double top, int ticks, QObject* parent)
+{
+    auto* axis = new QValueAxis(parent);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setRange(0, top);
+    axis->setTickCount(ticks);
+    return axis;
+}
+
+} // namespace
+
+LatencyChart::LatencyChart(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Card"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 14);
+    title_ = new MiddleElidedLabel(chart_title_for(nullptr), this);
+    title_->setObjectName(QStringLiteral("Sub"));
+    column->addWidget(title_);
+
+    chart_ = new QChart;
+    // Light axis labels and grid for the dark card behind the chart.
+    chart_->setTheme(QChart::ChartThemeDark);
+    chart_->legend()->hide();
+    chart_->setBackgroundVisible(false);
+    chart_->setPlotAreaBackgroundVisible(false);
+    axis_x_ = make_axis(chart_span, 7, chart_);
+    axis_y_ = make_axis(chart_default_top_ms, 6, chart_);
+    chart_->addAxis(axis_x_, Qt::AlignBottom);
+    chart_->addAxis(axis_y_, Qt::AlignLeft);
+    // The first line takes the theme's colour for a chart's first series; the others copy it.
+    add_line();
+
+    view_ = new QChartView(chart_, this); // the view owns the chart
+    view_->setRenderHint(QPainter::Antialiasing);
+    // Nothing in the chart takes input; Tab passes it by.
+    view_->setFocusPolicy(Qt::NoFocus);
+    // The application's style sheet paints every widget; the card must show through here.
+    view_->setStyleSheet(QStringLiteral("background: transparent;"));
+    column->addWidget(view_, 1);
+}
+
+void LatencyChart::show_target(const TargetStats* target)
+{
+    title_->setText(chart_title_for(target));
+    if (target == nullptr) {
+        draw_runs({});
+        return;
+    }
+    const ChartPlot plot = chart_plot(target->history());
+    draw_runs(plot.runs);
+    axis_x_->setRange(0, chart_span);
+    axis_y_->setRange(0, plot.top);
+}
+
+QList<QPointF> LatencyChart::points() const
+{
+    QList<QPointF> all;
+    for (const QLineSeries* line : run_lines_)
+        all.append(line->points());
+    return all;
+}
+
+QLineSeries* LatencyChart::add_line()
+{
+    auto* line = new QLineSeries(chart_);
+    chart_->addSeries(line);
+    line->attachAxis(axis_x_);
+    line->attachAxis(axis_y_);
+    if (!run_lines_.isEmpty()) {
+        line->setPen(run_lines_.first()->pen());
+        line->setColor(run_lines_.first()->color());
+    }
+    run_lines_.append(line);
+    return line;
+}
+
+void LatencyChart::draw_runs(const QList<QList<QPointF>>& runs)
+{
+    while (run_lines_.size() < runs.size())
+        add_line();
+    for (qsizetype i = 0; i < run_lines_.size(); ++i) {
+        const QList<QPointF> run = i < runs.size() ? runs[i] : QList<QPointF>();
+        // A success between two failures has no line to draw: it shows as a dot.
+        run_lines_[i]->setPointsVisible(run.size() == 1);
+        run_lines_[i]->replace(run);
+    }
+}

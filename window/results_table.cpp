@@ -1,0 +1,112 @@
+#include "results_table.h"
+
+#include "formatting.h"
+#include "results_delegate.h"
+#include "row_view.h"
+#include "table_columns.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+namespace {
+
+// As the log's batches: a batch of rows costs one layout and one paint.
+constexpr std::chrono::milliseconds batch_period(50);
+constexpr std::chrono::milliseconds batch_budget(8);
+
+} // namespace
+
+ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
+    : QTableWidget(0, column_count, parent), targets_(targets),
+      schedule_(this, [this] { return drain(batch_budget); })
+{
+    setHorizontalHeaderLabels(column_headers());
+    verticalHeader()->setVisible(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Arrow keys move within the table; Tab and Shift+Tab move on to the other controls.
+    setTabKeyNavigation(false);
+    // One line per target, shortened where it must be so that targets stay told apart.
+    setWordWrap(false);
+    setItemDelegate(new ResultsDelegate(this));
+}
+
+void ResultsTable::append_row(const TargetStats& target)
+{
+    const QString label = target_label(target);
+    const int row = rowCount();
+    insertRow(row);
+    auto* name = new QTableWidgetItem(label);
+    name->setToolTip(label); // the column is narrow; the tip shows the whole target
+    setItem(row, col(Column::target), name);
+    for (const Column column : result_columns)
+        setItem(row, col(column), new QTableWidgetItem(no_value()));
+}
+
+void ResultsTable::draw_row(int row)
+{
+    // Rows are addressed by position; a late update from a stopped worker may name a row
+    // that no longer exists.
+    if (row < 0 || row >= static_cast<int>(targets_.size()))
+        return;
+    const RowView view = row_view(targets_[static_cast<std::size_t>(row)]->snapshot());
+    for (const Column column : result_columns) {
+        QTableWidgetItem* cell = item(row, col(column));
+        if (cell == nullptr) {
+            cell = new QTableWidgetItem;
+            setItem(row, col(column), cell);
+        }
+        cell->setText(view.text(column));
+        if (column == Column::status)
+            cell->setForeground(view.status_colour);
+        else if (column == Column::reason)
+            cell->setForeground(view.reason_colour);
+    }
+    Q_EMIT row_drawn(row);
+}
+
+void ResultsTable::queue_row(int row)
+{
+    if (row < 0)
+        return;
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= pending_flags_.size())
+        pending_flags_.resize(std::max(index + 1, targets_.size()));
+    if (!pending_flags_[index]) {
+        pending_flags_[index] = true;
+        pending_.push_back(row);
+    }
+    schedule_.request(batch_period);
+}
+
+void ResultsTable::draw_pending()
+{
+    drain(std::chrono::steady_clock::duration::max());
+}
+
+bool ResultsTable::drain(std::chrono::steady_clock::duration budget)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t drawn = 0;
+    while (drawn < pending_.size()) {
+        const int row = pending_[drawn++];
+        pending_flags_[static_cast<std::size_t>(row)] = false;
+        draw_row(row);
+        if (std::chrono::steady_clock::now() - start >= budget)
+            break;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(drawn));
+    return !pending_.empty();
+}
+
+void ResultsTable::hold_header_width()
+{
+    int widest = 0;
+    for (int column = 0; column < columnCount(); ++column)
+        widest = std::max(widest, horizontalHeader()->sectionSizeHint(column));
+    setMinimumWidth(widest * columnCount() + 2 * frameWidth());
+}
