@@ -3,8 +3,8 @@
 
 corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12, and
-# nothing else. Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
+# Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12 or 13,
+# and nothing else. Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
 # pull in. iproute2: the suite's private network namespace; desktop-file-utils: the install
 # test validates the menu entry. fonts-liberation2: the window's face where Segoe UI is missing.
 corvane_packages=(cmake ninja-build g++ iproute2
@@ -12,6 +12,13 @@ corvane_packages=(cmake ninja-build g++ iproute2
                   libgtest-dev
                   desktop-file-utils
                   fonts-liberation2)
+
+# What packaging/check-package adds. Inside the release the package is for: dpkg-dev, whose
+# dpkg-shlibdeps names the library packages it depends on, and file, with which CPack finds
+# the programs to ask it about. On the machine that runs the check: imagemagick, to cut the
+# window out of the screenshot.
+corvane_deb_packages=(dpkg-dev file)
+corvane_package_check_packages=(imagemagick)
 
 # What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.
 corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
