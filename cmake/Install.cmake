@@ -51,7 +51,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "net")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://corvane.example")
 # dpkg-shlibdeps derives the Qt and C++ runtime packages from the libraries the program links
 # and adds them to these. Liberation Sans stands in for Segoe UI, with close widths, so that
-# the window's controls fit as they do on Windows.
+# the window's controls fit as they do on Windows. Liberation 2 is fonts-liberation from
+# Debian 13 on; Debian 12 has it as fonts-liberation2 beside version 1 of fonts-liberation.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:2) | fonts-liberation2")
 include(CPack)
