@@ -28,6 +28,9 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent)
     // Nothing to see: it takes no room and sits outside any layout.
     setFixedSize(0, 0);
     setFocusPolicy(Qt::NoFocus);
+    // Until the first message; the name is what is read.
+    setAccessibleName(QStringLiteral("Status changes"));
+    setAccessibleDescription(QStringLiteral("Targets that went ONLINE or OFFLINE"));
     hide();
 }
 
