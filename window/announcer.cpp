@@ -13,6 +13,7 @@ QAccessibleInterface* notification_interface(const QString& class_name, QObject*
 {
     if (class_name != QLatin1String(Announcer::staticMetaObject.className()))
         return nullptr;
+    // Owned by the toolkit's cache of interfaces, which drops it with the widget.
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
 }
 

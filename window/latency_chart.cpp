@@ -38,6 +38,7 @@ QAccessibleInterface* chart_interface(const QString& class_name, QObject* object
 {
     if (class_name != QLatin1String(QChartView::staticMetaObject.className()))
         return nullptr;
+    // Owned by the toolkit's cache of interfaces, which drops it with the view.
     return new ChartInterface(static_cast<QWidget*>(object));
 }
 

@@ -180,7 +180,7 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     btn_export_ = make_button(QStringLiteral("Export TXT"), {}, card);
     in_interval_ = make_spin_box(1, 60, 1, card);
     in_timeout_ = make_spin_box(1, 10, 1, card);
-    // The labels' "(s)" is easily missed when heard.
+    // Heard, the labels' "(s)" is easily missed: the descriptions say the units and ranges.
     in_port_->setAccessibleDescription(QStringLiteral("TCP port of the target, 1 to 65535"));
     in_interval_->setAccessibleDescription(
         QStringLiteral("Seconds between rounds of probes, 1 to 60"));
