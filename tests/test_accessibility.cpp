@@ -240,9 +240,13 @@ void TestAccessibility::cells_are_read_whole_under_their_headers()
         QVERIFY(cell != nullptr);
         if (column < texts.size())
             QCOMPARE(cell->text(QAccessible::Name), texts[column]);
+        // The toolkit makes header cells anew for each question and leaves them to the asker.
         const auto over = cell->tableCellInterface()->columnHeaderCells();
+        const QString header = over.size() == 1 ? over.first()->text(QAccessible::Name) : QString();
+        for (QAccessibleInterface* made : over)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         QCOMPARE(over.size(), 1);
-        QCOMPARE(over.first()->text(QAccessible::Name), headers[column]);
+        QCOMPARE(header, headers[column]);
     }
 }
 
