@@ -1,7 +1,7 @@
 // The window under 10,000 targets probed every second, about 10,000 results a second: how
 // old the newest result drawn in the table and the log gets, how late the GUI thread gets,
 // the CPU the program takes, and whether its memory stays flat once every record's history
-// is full. One run of about five minutes.
+// is full. One run of about five minutes when the worker keeps up, longer when it does not.
 //
 // The targets are 127.0.x.y, all reaching one listener on every address of a private network
 // namespace that holds only loopback; the listener is a process of its own, so the CPU and
@@ -183,14 +183,24 @@ int main(int argc, char* argv[])
                     static_cast<long long>(probes_done(w)));
         std::fflush(stdout);
     });
-    // Every record holds its full history of 120 probes after two minutes.
-    QTimer::singleShot(125000, &w, [&] {
+    // Memory and CPU are measured over three minutes from when every record holds its full
+    // history of 120 probes: about two minutes in when the worker keeps up.
+    QTimer full_check;
+    QObject::connect(&full_check, &QTimer::timeout, &full_check, [&] {
+        for (const auto& t : w.target_list()) {
+            const TargetStats::Snapshot s = t->snapshot();
+            if (s.ok + s.fail < 120)
+                return;
+        }
+        full_check.stop();
         rss_full = resident_bytes();
         process_cpu = cpu_seconds(RUSAGE_SELF);
         gui_cpu = cpu_seconds(RUSAGE_THREAD);
         probes_full = probes_done(w);
         wall_full = static_cast<double>(clock.elapsed()) / 1000.0;
+        QTimer::singleShot(180000, &w, [] { QCoreApplication::quit(); });
     });
+    QTimer::singleShot(120000, &full_check, [&full_check] { full_check.start(1000); });
     if (!shot_path.isEmpty())
         QTimer::singleShot(180000, &w, [&] {
             const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -200,7 +210,6 @@ int main(int argc, char* argv[])
                         qPrintable(w.log()->document()->lastBlock().text()));
             std::fflush(stdout);
         });
-    QTimer::singleShot(305000, &w, [] { QCoreApplication::quit(); });
     QApplication::exec();
 
     const double wall = static_cast<double>(clock.elapsed()) / 1000.0 - wall_full;
