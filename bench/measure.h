@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,18 @@ inline double resident_bytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// The machine's load averages, as /proc/loadavg gives them: figures that time the GUI thread
+// are only comparable between runs on an equally quiet machine.
+inline std::string load_average()
+{
+    std::ifstream in("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    in >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof text, "load %.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
+
 inline void raise_fd_limit()
 {
     rlimit limit{};
@@ -54,15 +67,15 @@ inline void raise_fd_limit()
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-// Listeners on 127.0.0.1 that accept and close every connection as fast as it comes, served
-// by one thread.
+// Listeners on `address` (127.0.0.1 unless told) that accept and close every connection as
+// fast as it comes, served by one thread.
 class AcceptingListeners {
 public:
-    explicit AcceptingListeners(int count)
+    explicit AcceptingListeners(int count, const char* address = "127.0.0.1")
     {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         for (int i = 0; i < count; ++i) {
-            Listener& listener = listeners_.emplace_back("127.0.0.1", 4096);
+            Listener& listener = listeners_.emplace_back(address, 4096);
             fcntl(listener.fd(), F_SETFL, O_NONBLOCK);
             epoll_event ev{};
             ev.events = EPOLLIN;
@@ -104,7 +117,7 @@ private:
 // counted as the parent's CPU time. Made before the parent starts any thread.
 class ListenerProcess {
 public:
-    explicit ListenerProcess(int count)
+    explicit ListenerProcess(int count, const char* address = "127.0.0.1")
     {
         int ports[2], hold[2];
         if (pipe(ports) != 0 || pipe(hold) != 0) {
@@ -116,7 +129,7 @@ public:
             close(ports[0]);
             close(hold[1]);
             {
-                const AcceptingListeners listeners(count);
+                const AcceptingListeners listeners(count, address);
                 for (const int port : listeners.ports())
                     (void)!write(ports[1], &port, sizeof port);
                 close(ports[1]);

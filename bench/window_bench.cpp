@@ -176,9 +176,9 @@ void ui_stall_figure(const std::vector<int>& ports)
         const TargetStats::Snapshot stats = t->snapshot();
         probes += stats.ok + stats.fail;
     }
-    std::printf("ui stall: %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks over "
-                "50 ms late\n",
-                static_cast<long long>(probes), worst, late_ticks);
+    std::printf("ui stall (%s): %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks "
+                "over 50 ms late\n",
+                load_average().c_str(), static_cast<long long>(probes), worst, late_ticks);
     figure("ui_stall_ms_1000", worst);
 }
 
@@ -210,11 +210,11 @@ void gui_cpu_figure(const std::vector<int>& ports)
     const double wall = ms_since(start) / 1000.0;
     const double process = cpu_seconds(RUSAGE_SELF) - process_before;
     const double gui = cpu_seconds(RUSAGE_THREAD) - gui_before;
-    std::printf(
-        "cpu while monitoring 1,000 targets: %.2f s of %.2f s wall, %.2f s of it on the GUI "
-        "thread\n",
-        process, wall, gui);
+    std::printf("cpu while monitoring 1,000 targets (%s): %.2f s of %.2f s wall, %.2f s of it on "
+                "the GUI thread\n",
+                load_average().c_str(), process, wall, gui);
     figure("gui_cpu_1000", process / wall);
+    figure("gui_thread_cpu_1000", gui / wall);
 }
 
 // Sends `count` result lines through the window's Signals, the way workers do, in chunks the

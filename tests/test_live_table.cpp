@@ -61,6 +61,7 @@ private Q_SLOTS:
     void updates_for_rows_past_the_end_are_ignored();
     void a_burst_of_results_is_drawn_in_order();
     void a_row_announced_many_times_in_a_burst_is_drawn_once_per_slice();
+    void a_burst_far_past_the_logs_bound_shows_the_latest_state();
     void long_history_row_matches_a_plain_computation();
     void start_without_targets_does_nothing();
     void start_while_running_keeps_the_one_run();
@@ -212,6 +213,68 @@ void TestLiveTable::a_row_announced_many_times_in_a_burst_is_drawn_once_per_slic
     QCOMPARE(cell_text(w, 0, Column::ok), QString::number(burst));
     // Announcements alone take a slice or two, never one draw each.
     QVERIFY2(draws >= 1 && draws <= 4, qPrintable(QString::number(draws)));
+}
+
+// At a high probe rate the window falls behind no further than one drawing: the log shows the
+// newest lines in the order sent (older ones waiting are dropped unseen, the log would drop
+// them anyway), a line the window writes keeps its place among them, and every row shows its
+// record's latest result.
+void TestLiveTable::a_burst_far_past_the_logs_bound_shows_the_latest_state()
+{
+    MainWindow w;
+    constexpr int targets = 25;
+    for (int port = 1; port <= targets; ++port)
+        w.append_target("127.0.0.1", port);
+    QTextDocument* document = w.log()->document();
+    qsizetype drawn = 0; // characters ever added to the log from here on
+    connect(document, &QTextDocument::contentsChange, this,
+            [&drawn](int, int, int added) { drawn += added; });
+
+    int sent = 0;
+    const auto result_line = [](int i) {
+        return QStringLiteral("[00:00:00] FAIL  127.0.0.1:%1  #%2").arg(1 + i % targets).arg(i);
+    };
+    const auto send = [&](int count) {
+        for (int end = sent + count; sent < end; ++sent) {
+            const int row = sent % targets;
+            w.target_list()[static_cast<std::size_t>(row)]->record(
+                {sent % 3 == 0, 1.0 + sent, sent % 3 == 0 ? reason::ok : reason::refused});
+            Q_EMIT w.signals()->log(result_line(sent));
+            Q_EMIT w.signals()->updated(row);
+        }
+    };
+    const int burst = 10 * LogPane::LOG_LINES_KEPT;
+    send(burst);
+    // Delivered, not yet drawn: the window's own line comes after all of them.
+    QCoreApplication::sendPostedEvents();
+    w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
+    send(100); // a stopped worker's last results, after it
+    QTRY_VERIFY(document->lastBlock().text().endsWith(result_line(sent - 1)));
+
+    const QStringList lines = log_texts(w);
+    const int after = 100;
+    const qsizetype info = lines.size() - after - 1;
+    QVERIFY(lines[info].endsWith(QStringLiteral("INFO  Monitoring stopped")));
+    for (int k = 0; k < after; ++k)
+        QCOMPARE(lines[info + 1 + k], QStringLiteral("FAIL ") + result_line(burst + k));
+    // Before it, the burst's newest lines without a gap, as many as the log keeps.
+    int shown = 0;
+    while (info - shown - 1 >= 0 && lines[info - shown - 1].contains(QLatin1Char('#'))) {
+        QCOMPARE(lines[info - shown - 1], QStringLiteral("FAIL ") + result_line(burst - shown - 1));
+        ++shown;
+    }
+    QVERIFY2(shown >= LogPane::LOG_LINES_KEPT - 1, qPrintable(QString::number(shown)));
+    QVERIFY(lines.size() <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
+    // Only about a log's worth of lines was ever drawn, not the whole burst (ten times that).
+    const qsizetype longest = result_line(sent).size() + 6;
+    QVERIFY2(drawn <= 2 * (LogPane::LOG_LINES_KEPT + after) * longest,
+             qPrintable(QString::number(drawn)));
+
+    for (int row = 0; row < targets; ++row) {
+        const TargetStats::Snapshot latest =
+            w.target_list()[static_cast<std::size_t>(row)]->snapshot();
+        QCOMPARE(result_cells(w, row), result_texts(::row_view(latest)));
+    }
 }
 
 // The row keeps running figures instead of walking every latency; what it shows must be what

@@ -4,6 +4,7 @@
 #include "pill.h"
 #include "signals.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void every_line_is_kept_in_order();
     void the_log_stops_growing_at_its_bound_data();
     void the_log_stops_growing_at_its_bound();
+    void a_reader_keeps_their_place_data();
+    void a_reader_keeps_their_place();
     void pill_markup();
 };
 
@@ -173,6 +176,51 @@ void TestLogPane::the_log_stops_growing_at_its_bound()
     for (int k = 0; k < kept; ++k)
         QCOMPARE(document->findBlockByNumber(k).text(),
                  QStringLiteral("FAIL ") + line(sent - kept + k));
+}
+
+void TestLogPane::a_reader_keeps_their_place_data()
+{
+    QTest::addColumn<bool>("scrolled_up");
+    QTest::newRow("at the bottom: follows the newest line") << false;
+    QTest::newRow("scrolled up to read: stays on the same lines") << true;
+}
+
+// Lines keep arriving and the oldest are dropped from the top; someone reading further up
+// must not see the text slide away under them.
+void TestLogPane::a_reader_keeps_their_place()
+{
+    QFETCH(bool, scrolled_up);
+    MainWindow w;
+    w.show();
+    const QTextEdit* log = w.log();
+    const QScrollBar* scroll = log->verticalScrollBar();
+    int sent = 0;
+    const auto send = [&](int count) {
+        QString last;
+        for (int end = sent + count; sent < end; ++sent) {
+            last = QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(sent);
+            Q_EMIT w.signals()->log(last);
+        }
+        QTRY_VERIFY(log->document()->lastBlock().text().endsWith(last));
+    };
+    // Full to the line before a drop.
+    send(LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP - 1);
+    QCOMPARE(scroll->value(), scroll->maximum());
+    const auto top_line = [log] { return log->cursorForPosition(QPoint(1, 1)).block().text(); };
+    if (scrolled_up)
+        const_cast<QScrollBar*>(scroll)->setValue(scroll->maximum() * 3 / 4);
+    const QString was_on_top = top_line();
+
+    send(600);
+    QVERIFY(log->document()->blockCount() <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
+    QVERIFY(!log->document()->firstBlock().text().contains(QStringLiteral("listo")));
+    if (scrolled_up) {
+        QCOMPARE(top_line(), was_on_top);
+        QVERIFY(scroll->value() < scroll->maximum());
+    } else {
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QVERIFY(top_line() != was_on_top);
+    }
 }
 
 void TestLogPane::pill_markup()

@@ -2,20 +2,19 @@
 
 #include <QTimer>
 
-DrainSchedule::DrainSchedule(QObject* owner, std::function<bool()> drain)
+DrainSchedule::DrainSchedule(QObject* owner, std::function<void()> drain)
     : owner_(owner), drain_(std::move(drain))
 {
 }
 
-void DrainSchedule::request(std::chrono::milliseconds delay)
+void DrainSchedule::request()
 {
     if (requested_)
         return;
     requested_ = true;
     // Timed on the owner, so that nothing runs once it is gone.
-    QTimer::singleShot(delay, owner_, [this] {
+    QTimer::singleShot(draw_period, owner_, [this] {
         requested_ = false;
-        if (drain_())
-            request(std::chrono::milliseconds(0));
+        drain_();
     });
 }

@@ -5,19 +5,23 @@
 #include <chrono>
 #include <functional>
 
-// When a view draws what waits for it: a while after the first thing is queued, then at once
-// again for as long as a batch leaves something behind, so that the event loop's timers, input
-// and painting run between batches.
+// How often the live views draw what waits for them. Results can arrive far faster than a
+// screen shows them; a view keeps only the latest state and draws it at most this often, so
+// its work per second is bounded by its own size, not by the probe rate.
+inline constexpr std::chrono::milliseconds draw_period(50);
+
+// When a view draws what waits for it: once, `draw_period` after the first thing is queued.
+// Whatever arrives meanwhile is drawn by that same call.
 class DrainSchedule {
 public:
-    // `drain` draws one batch and says whether anything is left. `owner` holds the schedule.
-    DrainSchedule(QObject* owner, std::function<bool()> drain);
+    // `drain` draws everything waiting. `owner` holds the schedule.
+    DrainSchedule(QObject* owner, std::function<void()> drain);
 
-    // Asks for a batch after `delay`, unless one is already asked for.
-    void request(std::chrono::milliseconds delay);
+    // Asks for a drawing at the end of the current period, unless one is already asked for.
+    void request();
 
 private:
     QObject* owner_;
-    std::function<bool()> drain_;
+    std::function<void()> drain_;
     bool requested_ = false;
 };

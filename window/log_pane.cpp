@@ -2,18 +2,13 @@
 
 #include "colours.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
-
-// Lines from workers are drawn a few times a second, in batches: a batch costs one layout and
-// one paint, and a line's own share is small.
-constexpr std::chrono::milliseconds batch_period(50);
-// About half a frame of drawing at a time; timers, input and painting run in between.
-constexpr std::chrono::milliseconds batch_budget(8);
 
 struct LineStyle {
     const char* pill_text; // none for a plain line
@@ -60,7 +55,7 @@ LogLineKind log_line_kind(const QString& line)
 }
 
 LogPane::LogPane(QWidget* parent)
-    : QTextEdit(parent), schedule_(this, [this] { return drain(batch_budget); })
+    : QTextEdit(parent), pending_(LOG_LINES_KEPT), schedule_(this, [this] { drain(); })
 {
     setReadOnly(true);
     setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
@@ -73,46 +68,55 @@ LogPane::LogPane(QWidget* parent)
 void LogPane::append(const QString& line)
 {
     // Lines still waiting came first, so they go in first.
-    pending_.push_back(line);
-    drain(std::chrono::steady_clock::duration::max());
+    push(line);
+    drain();
 }
 
 void LogPane::queue(const QString& line)
 {
-    pending_.push_back(line);
-    schedule_.request(batch_period);
+    push(line);
+    schedule_.request();
 }
 
-bool LogPane::drain(std::chrono::steady_clock::duration budget)
+void LogPane::push(const QString& line)
 {
-    QStringList lines;
-    while (!pending_.empty()) {
-        lines.append(std::move(pending_.front()));
-        pending_.pop_front();
-        if (lines.size() * line_cost_ >= budget)
-            break;
-    }
-    draw(lines);
-    return !pending_.empty();
-}
-
-void LogPane::draw(const QStringList& lines)
-{
-    if (lines.isEmpty())
+    const std::size_t slots = pending_.size();
+    if (pending_count_ == slots) {
+        // The pane would drop the oldest one as soon as these were drawn.
+        pending_[pending_first_] = line;
+        pending_first_ = (pending_first_ + 1) % slots;
         return;
-    const auto start = std::chrono::steady_clock::now();
+    }
+    pending_[(pending_first_ + pending_count_) % slots] = line;
+    ++pending_count_;
+}
+
+void LogPane::drain()
+{
+    if (pending_count_ == 0)
+        return;
     QScrollBar* scroll = verticalScrollBar();
     const bool follow = scroll->value() == scroll->maximum();
+    append_pending();
+    trim(follow);
+    if (follow)
+        scroll->setValue(scroll->maximum());
+}
 
+void LogPane::append_pending()
+{
     // Each line is inserted as formatted text rather than parsed markup: it costs the same
     // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
     // hold one) shows literally instead of becoming markup.
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    // One edit block: the document announces one change and lays the pane out once.
+    // One edit block: the document announces one change, and lays out only the new lines.
     cursor.beginEditBlock();
-    for (const QString& text : lines) {
+    const std::size_t slots = pending_.size();
+    for (; pending_count_ > 0; --pending_count_) {
+        QString& text = pending_[pending_first_];
+        pending_first_ = (pending_first_ + 1) % slots;
         const LineStyle style = style_for(log_line_kind(text));
         if (!doc->isEmpty())
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
@@ -127,17 +131,28 @@ void LogPane::draw(const QStringList& lines)
         QTextCharFormat body;
         body.setForeground(QColor(QLatin1String(style.text_colour)));
         cursor.insertText(text, body);
-    }
-    if (doc->blockCount() > LOG_LINES_KEPT + LOG_TRIM_STEP) {
-        QTextCursor oldest(doc);
-        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                            doc->blockCount() - LOG_LINES_KEPT);
-        oldest.removeSelectedText();
+        text = QString();
     }
     cursor.endEditBlock();
+}
 
-    if (follow)
-        scroll->setValue(scroll->maximum());
-    const auto per_line = (std::chrono::steady_clock::now() - start) / lines.size();
-    line_cost_ = (3 * line_cost_ + per_line) / 4;
+void LogPane::trim(bool follow)
+{
+    QTextDocument* doc = document();
+    if (doc->blockCount() <= LOG_LINES_KEPT + LOG_TRIM_STEP)
+        return;
+    const QTextBlock first_kept = doc->findBlockByNumber(doc->blockCount() - LOG_LINES_KEPT);
+    const QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const qreal gone = layout->blockBoundingRect(first_kept).top() -
+                       layout->blockBoundingRect(doc->firstBlock()).top();
+    QScrollBar* scroll = verticalScrollBar();
+    const int was = scroll->value();
+    // An edit of its own: the document merges all changes of one edit into one range and
+    // lays out every line in it again, so a drop at the top in the same edit as an append
+    // at the bottom would lay out every kept line. Alone, the kept lines are only moved.
+    QTextCursor oldest(doc);
+    oldest.setPosition(first_kept.position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
+    if (!follow)
+        scroll->setValue(was - qRound(gone));
 }

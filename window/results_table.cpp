@@ -9,17 +9,9 @@
 
 #include <algorithm>
 
-namespace {
-
-// As the log's batches: a batch of rows costs one layout and one paint.
-constexpr std::chrono::milliseconds batch_period(50);
-constexpr std::chrono::milliseconds batch_budget(8);
-
-} // namespace
-
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     : QTableWidget(0, column_count, parent), targets_(targets),
-      schedule_(this, [this] { return drain(batch_budget); })
+      schedule_(this, [this] { draw_pending(); })
 {
     setHorizontalHeaderLabels(column_headers());
     verticalHeader()->setVisible(false);
@@ -83,31 +75,21 @@ void ResultsTable::queue_row(int row)
     const auto index = static_cast<std::size_t>(row);
     if (index >= pending_flags_.size())
         pending_flags_.resize(std::max(index + 1, targets_.size()));
-    if (!pending_flags_[index]) {
-        pending_flags_[index] = true;
-        pending_.push_back(row);
-    }
-    schedule_.request(batch_period);
+    if (pending_flags_[index])
+        return;
+    pending_flags_[index] = true;
+    pending_.push_back(row);
+    schedule_.request();
 }
 
 void ResultsTable::draw_pending()
 {
-    drain(std::chrono::steady_clock::duration::max());
-}
-
-bool ResultsTable::drain(std::chrono::steady_clock::duration budget)
-{
-    const auto start = std::chrono::steady_clock::now();
-    std::size_t drawn = 0;
-    while (drawn < pending_.size()) {
-        const int row = pending_[drawn++];
+    // At most one drawing per row: the list is as long as the table at worst.
+    for (const int row : pending_) {
         pending_flags_[static_cast<std::size_t>(row)] = false;
         draw_row(row);
-        if (std::chrono::steady_clock::now() - start >= budget)
-            break;
     }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(drawn));
-    return !pending_.empty();
+    pending_.clear();
 }
 
 void ResultsTable::hold_header_width()

@@ -5,12 +5,12 @@
 
 #include <QTableWidget>
 
-#include <chrono>
 #include <vector>
 
 // The results table: one row per target, in list order, each drawn from its record (row_view)
-// through ResultsDelegate. Rows that workers announce are drawn in batches a few times a
-// second; a row announced again before it is drawn is drawn once, from its latest record.
+// through ResultsDelegate. A row that workers announce is only marked; marked rows are drawn
+// together a few times a second, each once, from its latest record, however often it was
+// announced meanwhile.
 class ResultsTable : public QTableWidget {
     Q_OBJECT
 public:
@@ -21,9 +21,10 @@ public:
     void append_row(const TargetStats& target);
     // Redraws `row` from its record at once; a row past the end of the list is ignored.
     void draw_row(int row);
-    // Redraws `row` with the next batch.
+    // Marks `row` to be redrawn with the next drawing. Cheap: workers' announcements land here
+    // one by one.
     void queue_row(int row);
-    // Draws every row still waiting, now.
+    // Draws every marked row, now.
     void draw_pending();
 
     // Keeps the table wide enough for every column's header, as all columns share its width
@@ -36,12 +37,8 @@ Q_SIGNALS:
     void status_changed(const QString& message);
 
 private:
-    // Draws waiting rows, in the order first announced, for about `budget`; says whether any are
-    // left.
-    bool drain(std::chrono::steady_clock::duration budget);
-
     const TargetList& targets_;
-    std::vector<int> pending_;        // rows waiting to be drawn, each once, oldest first
-    std::vector<bool> pending_flags_; // by row: waiting
+    std::vector<int> pending_;        // marked rows, each once, in the order first marked
+    std::vector<bool> pending_flags_; // by row: marked
     DrainSchedule schedule_;
 };

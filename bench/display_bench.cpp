@@ -1,0 +1,232 @@
+// The window under 10,000 targets probed every second, about 10,000 results a second: how
+// old the newest result drawn in the table and the log gets, how late the GUI thread gets,
+// the CPU the program takes, and whether its memory stays flat once every record's history
+// is full. One run of about five minutes when the worker keeps up, longer when it does not.
+//
+// The targets are 127.0.x.y, all reaching one listener on every address of a private network
+// namespace that holds only loopback; the listener is a process of its own, so the CPU and
+// memory measured are the program's alone.
+//
+// With an argument, a file name, it also saves the screen there after three minutes and
+// prints the clock, for a look at the window under a real display (QT_QPA_PLATFORM=xcb).
+#include "log_pane.h"
+#include "main_window.h"
+#include "measure.h"
+#include "results_table.h"
+#include "signals.h"
+#include "startup.h"
+#include "support/private_network.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+constexpr int target_count = 10000;
+constexpr int per_subnet = 250;
+
+// Target i is 127.0.x.y, x from 1, y from 1 to 250.
+std::string target_address(int i)
+{
+    return "127.0." + std::to_string(1 + i / per_subnet) + "." + std::to_string(1 + i % per_subnet);
+}
+
+// The row of a log line's target, or -1.
+int row_of_line(const QString& line)
+{
+    static const QRegularExpression address(QStringLiteral("127\\.0\\.(\\d+)\\.(\\d+):"));
+    const QRegularExpressionMatch m = address.match(line);
+    if (!m.hasMatch())
+        return -1;
+    return (m.captured(1).toInt() - 1) * per_subnet + m.captured(2).toInt() - 1;
+}
+
+double cpu_seconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::int64_t probes_done(const MainWindow& w)
+{
+    std::int64_t probes = 0;
+    for (const auto& t : w.target_list()) {
+        const TargetStats::Snapshot s = t->snapshot();
+        probes += s.ok + s.fail;
+    }
+    return probes;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    raise_fd_limit();
+    // Before any thread starts: the listener and every thread after it live in the namespace.
+    const std::string why = enter_private_network();
+    if (!why.empty()) {
+        std::printf("display_bench: no private network namespace (%s); skipped\n", why.c_str());
+        return 0;
+    }
+    const ListenerProcess listener(1, "0.0.0.0");
+    const int port = listener.ports().at(0);
+
+    QApplication app(argc, argv);
+    apply_application_look(app);
+    const QString shot_path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    MainWindow w;
+    w.show();
+    for (int i = 0; i < target_count; ++i)
+        w.append_target(target_address(i), port);
+    w.in_interval()->setValue(1);
+    w.in_timeout()->setValue(1);
+    QCoreApplication::processEvents();
+
+    // When each row's latest result was announced, in ms from `clock`'s start. Set on the
+    // worker's thread right after the result is recorded.
+    QElapsedTimer clock;
+    clock.start();
+    auto announced = std::make_unique<std::atomic<std::int64_t>[]>(target_count);
+    const QMetaObject::Connection stamping = QObject::connect(
+        w.signals(), &Signals::updated, w.signals(),
+        [&announced, &clock](int row) {
+            if (row >= 0 && row < target_count)
+                announced[static_cast<std::size_t>(row)].store(clock.elapsed(),
+                                                               std::memory_order_relaxed);
+        },
+        Qt::DirectConnection);
+    // The newest result drawn in the table: rows are drawn from their records, so a drawn
+    // row shows at least the result announced before it was drawn.
+    std::int64_t newest_in_table = -1;
+    const QMetaObject::Connection drawing =
+        QObject::connect(w.table(), &ResultsTable::row_drawn, w.table(), [&](int row) {
+            if (row >= 0 && row < target_count)
+                newest_in_table =
+                    std::max(newest_in_table, announced[static_cast<std::size_t>(row)].load());
+        });
+
+    // Every 100 ms from the second second to the 61st: the age of the newest result drawn.
+    // The log's newest line is matched to its target's latest announcement; a log more than
+    // an interval behind would read younger than it is, but the table's age would show it.
+    double table_lag = 0, log_lag = 0;
+    int samples = 0;
+    QTimer sampler;
+    sampler.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sampler, &QTimer::timeout, &sampler, [&] {
+        const std::int64_t now = clock.elapsed();
+        if (now < 1000)
+            return;
+        ++samples;
+        table_lag = std::max(table_lag, static_cast<double>(now - newest_in_table));
+        const int row = row_of_line(w.log()->document()->lastBlock().text());
+        if (row >= 0)
+            log_lag = std::max(log_lag, static_cast<double>(
+                                            now - announced[static_cast<std::size_t>(row)].load()));
+    });
+
+    // The GUI thread's lateness over the same first minute, as in window_bench.
+    double worst_stall = 0;
+    int late_ticks = 0;
+    QElapsedTimer since_tick;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        const double late = static_cast<double>(since_tick.nsecsElapsed()) / 1e6 - 10.0;
+        worst_stall = std::max(worst_stall, late);
+        if (late > 50)
+            ++late_ticks;
+        since_tick.start();
+    });
+
+    double rss_full = 0, process_cpu = 0, gui_cpu = 0;
+    std::int64_t probes_full = 0;
+    double wall_full = 0;
+
+    w.start_monitor();
+    since_tick.start();
+    ticker.start();
+    sampler.start(100);
+    QTimer::singleShot(61000, &w, [&] {
+        sampler.stop();
+        ticker.stop();
+        QObject::disconnect(stamping);
+        QObject::disconnect(drawing);
+        std::printf("first minute (%s): %d samples, newest result drawn at most %.0f ms old in "
+                    "the table, %.0f ms in the log; worst lateness of a 10-ms timer %.1f ms, %d "
+                    "ticks over 50 ms late; %lld probes\n",
+                    load_average().c_str(), samples, table_lag, log_lag, worst_stall, late_ticks,
+                    static_cast<long long>(probes_done(w)));
+        std::fflush(stdout);
+    });
+    // Memory and CPU are measured over three minutes from when every record holds its full
+    // history of 120 probes: about two minutes in when the worker keeps up.
+    QTimer full_check;
+    QObject::connect(&full_check, &QTimer::timeout, &full_check, [&] {
+        for (const auto& t : w.target_list()) {
+            const TargetStats::Snapshot s = t->snapshot();
+            if (s.ok + s.fail < 120)
+                return;
+        }
+        full_check.stop();
+        rss_full = resident_bytes();
+        process_cpu = cpu_seconds(RUSAGE_SELF);
+        gui_cpu = cpu_seconds(RUSAGE_THREAD);
+        probes_full = probes_done(w);
+        wall_full = static_cast<double>(clock.elapsed()) / 1000.0;
+        QTimer::singleShot(180000, &w, [] { QCoreApplication::quit(); });
+    });
+    QTimer::singleShot(120000, &full_check, [&full_check] { full_check.start(1000); });
+    if (!shot_path.isEmpty())
+        QTimer::singleShot(180000, &w, [&] {
+            const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+            shot.save(shot_path);
+            std::printf("screen saved to %s at %s; newest log line: %s\n", qPrintable(shot_path),
+                        qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                        qPrintable(w.log()->document()->lastBlock().text()));
+            std::fflush(stdout);
+        });
+    QApplication::exec();
+
+    const double wall = static_cast<double>(clock.elapsed()) / 1000.0 - wall_full;
+    const double process = (cpu_seconds(RUSAGE_SELF) - process_cpu) / wall;
+    const double gui = (cpu_seconds(RUSAGE_THREAD) - gui_cpu) / wall;
+    const double probes_per_s = static_cast<double>(probes_done(w) - probes_full) / wall;
+    const double growth_mb = (resident_bytes() - rss_full) / (1024.0 * 1024.0);
+    w.stop_monitor();
+    std::printf("last three minutes (%s): %.0f probes a second; the program took %.3f of a core, "
+                "%.3f of it on the GUI thread; resident %.1f MB, %+.2f MB since the histories "
+                "were full\n",
+                load_average().c_str(), probes_per_s, process, gui, resident_bytes() / 1048576.0,
+                growth_mb);
+    figure("display_lag_ms_10000", std::max(table_lag, log_lag));
+    figure("ui_stall_ms_10000", worst_stall);
+    figure("gui_cpu_10000", process);
+    figure("gui_thread_cpu_10000", gui);
+    figure("rss_growth_mb_10000", growth_mb);
+    return 0;
+}
