@@ -1,7 +1,7 @@
 #pragma once
-// What the benchmarks measure with: medians, the figure lines bench/run collects, loopback
-// listeners that accept and close at once (on the tests' loopback support), and a minimal
-// reference connect to compare the program's probe against.
+// What the benchmarks measure with: medians, resident memory, the figure lines bench/run
+// collects, loopback listeners that accept and close at once (on the tests' loopback
+// support), and a minimal reference connect to compare the program's probe against.
 
 #include "support/loopback.h"
 
@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,15 @@ inline double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// The process's resident memory, from /proc/self/statm.
+inline double resident_bytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 inline void raise_fd_limit()

@@ -20,20 +20,11 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <fstream>
 #include <sys/resource.h>
 
 using namespace bench;
 
 namespace {
-
-double resident_bytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
 
 // Microseconds per line for `lines` lines, each followed by the event processing that the
 // real program does between two arriving lines.
@@ -181,8 +172,10 @@ void ui_stall_figure(const std::vector<int>& ports)
     QApplication::exec();
     w.stop_monitor();
     std::int64_t probes = 0;
-    for (const auto& t : w.target_list())
-        probes += t->ok() + t->fail();
+    for (const auto& t : w.target_list()) {
+        const TargetStats::Snapshot stats = t->snapshot();
+        probes += stats.ok + stats.fail;
+    }
     std::printf("ui stall: %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks over "
                 "50 ms late\n",
                 static_cast<long long>(probes), worst, late_ticks);

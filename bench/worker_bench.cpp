@@ -81,7 +81,7 @@ int main()
     std::printf("worker cycle median %.2f ms, reference sum median %.2f ms\n", median(cycles),
                 median(references));
     for (const auto& t : targets)
-        if (t->fail() != 0) {
+        if (t->snapshot().fail != 0) {
             std::printf("a target failed: %s\n", t->last_reason().c_str());
             return 1;
         }

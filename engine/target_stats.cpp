@@ -18,9 +18,8 @@ void TargetStats::record(const ProbeResult& result)
     last_reason_ = result.reason;
     if (result.ok) {
         const double ms = result.ms.value_or(0.0);
-        ++ok_;
         last_ms_ = ms;
-        if (latencies_.empty()) {
+        if (ok_ == 0) {
             latency_min_ = latency_max_ = ms;
         } else {
             if (ms < latency_min_)
@@ -28,8 +27,8 @@ void TargetStats::record(const ProbeResult& result)
             if (ms > latency_max_)
                 latency_max_ = ms;
         }
-        latencies_.push_back(ms);
         latency_sum_ += ms;
+        ++ok_;
         history_.emplace_back(ms);
     } else {
         ++fail_;
@@ -48,9 +47,9 @@ double TargetStats::success_pct_locked() const
 
 MinAvgMax TargetStats::min_avg_max_locked() const
 {
-    if (latencies_.empty())
+    if (ok_ == 0)
         return {};
-    return {latency_min_, latency_sum_ / static_cast<double>(latencies_.size()), latency_max_};
+    return {latency_min_, latency_sum_ / static_cast<double>(ok_), latency_max_};
 }
 
 TargetStats::Snapshot TargetStats::snapshot() const
@@ -59,34 +58,10 @@ TargetStats::Snapshot TargetStats::snapshot() const
     return {ok_, fail_, last_ms_, last_reason_, min_avg_max_locked(), success_pct_locked()};
 }
 
-std::int64_t TargetStats::ok() const
-{
-    const std::lock_guard lock(mutex_);
-    return ok_;
-}
-
-std::int64_t TargetStats::fail() const
-{
-    const std::lock_guard lock(mutex_);
-    return fail_;
-}
-
-std::optional<double> TargetStats::last_ms() const
-{
-    const std::lock_guard lock(mutex_);
-    return last_ms_;
-}
-
 std::string TargetStats::last_reason() const
 {
     const std::lock_guard lock(mutex_);
     return last_reason_;
-}
-
-std::vector<double> TargetStats::latencies() const
-{
-    const std::lock_guard lock(mutex_);
-    return latencies_;
 }
 
 std::vector<std::optional<double>> TargetStats::history() const

@@ -22,12 +22,13 @@ struct MinAvgMax {
     std::optional<double> max;
 };
 
-// One monitored target: its identity and every statistic recorded for it.
+// One monitored target: its identity and the statistics recorded for it.
 //
 // Identity (host, port, ip) is fixed before the record is shared. The statistics are
 // written by a monitor worker and read by the window, so they are private and guarded
 // by one lock per record: `record` applies a whole probe result in one step, and every
-// reader copies under the same lock.
+// reader copies under the same lock. A record takes the same memory after a million
+// probes as after one: it keeps running figures of the latencies, not the latencies.
 class TargetStats {
 public:
     static constexpr std::size_t history_capacity = 120;
@@ -38,7 +39,7 @@ public:
     const int port;
     const std::optional<std::string> ip; // IPv4 looked up when added; display only
 
-    // Applies one probe result: reason, ok/fail, last_ms, latencies and history together.
+    // Applies one probe result: reason, ok/fail, last_ms, latency figures and history together.
     void record(const ProbeResult& result);
 
     // A consistent copy of what a table row shows, taken under the lock.
@@ -52,16 +53,13 @@ public:
     };
     Snapshot snapshot() const;
 
-    std::int64_t ok() const;
-    std::int64_t fail() const;
-    std::optional<double> last_ms() const;
     std::string last_reason() const;
-    std::vector<double> latencies() const;              // every success, oldest first
     std::vector<std::optional<double>> history() const; // latest probes, oldest first
 
     // ok / (ok + fail) * 100, or 0.0 before the first probe.
     double success_pct() const;
-    // Smallest, mean and largest of all latencies; all none before the first success.
+    // Smallest, mean and largest of every latency recorded; all none before the first
+    // success.
     MinAvgMax min_avg_max() const;
 
 private:
@@ -73,11 +71,10 @@ private:
     std::int64_t fail_ = 0;
     std::optional<double> last_ms_;
     std::string last_reason_ = NO_VALUE;
-    std::vector<double> latencies_;
     std::deque<std::optional<double>> history_;
-    // Kept as each success is recorded so a row update costs the same after a million
-    // probes as after ten. The sum runs in list order, so the mean has the same bits as
-    // one computed by walking `latencies_`.
+    // Every success's latency folded in as it is recorded, so that neither memory nor a row
+    // update grows with the run. The sum runs in probe order and `ok_` counts its terms, so
+    // the mean has the same bits as summing a list of every latency and dividing.
     double latency_sum_ = 0.0;
     double latency_min_ = 0.0;
     double latency_max_ = 0.0;

@@ -219,18 +219,25 @@ void TestLiveTable::a_row_announced_many_times_in_a_burst_is_drawn_once_per_slic
 void TestLiveTable::long_history_row_matches_a_plain_computation()
 {
     TargetStats t("127.0.0.1", 1, std::nullopt);
+    std::vector<double> all;
+    std::int64_t fails = 0;
+    const auto success = [&](double ms) {
+        t.record({true, ms, reason::ok});
+        all.push_back(ms);
+    };
     double x = 0.37;
     for (int i = 0; i < 20000; ++i) {
         x = x * 3.9 * (1.0 - x); // a chaotic but repeatable sequence in (0, 1)
-        if (i % 9 == 4)
+        if (i % 9 == 4) {
             t.record({false, std::nullopt, reason::timeout});
-        else
-            t.record({true, 0.05 + x * 900.0, reason::ok});
+            ++fails;
+        } else {
+            success(0.05 + x * 900.0);
+        }
     }
-    t.record({true, 12.345, reason::ok});
+    success(12.345);
     const RowView row = ::row_view(t.snapshot());
 
-    const std::vector<double> all = t.latencies();
     double sum = 0.0;
     for (const double v : all)
         sum += v;
@@ -242,9 +249,9 @@ void TestLiveTable::long_history_row_matches_a_plain_computation()
     QCOMPARE(row.text(Column::avg), two(sum / static_cast<double>(all.size())));
     QCOMPARE(row.text(Column::max), two(hi));
     QCOMPARE(row.text(Column::ok), QString::number(all.size()));
-    QCOMPARE(row.text(Column::fail), QString::number(t.fail()));
-    const double pct =
-        100.0 * static_cast<double>(all.size()) / static_cast<double>(all.size() + t.fail());
+    QCOMPARE(row.text(Column::fail), QString::number(fails));
+    const double pct = 100.0 * static_cast<double>(all.size()) /
+                       static_cast<double>(static_cast<std::int64_t>(all.size()) + fails);
     QCOMPARE(row.text(Column::success_pct), QString::number(pct, 'f', 1));
 }
 

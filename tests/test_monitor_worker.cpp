@@ -155,11 +155,12 @@ void TestMonitorWorker::probes_once_per_interval_and_stops_during_the_wait()
         const double gap = e[i].at_s - e[i - 2].at_s;
         QVERIFY2(gap > 0.9 && gap < 1.5 * TIME_SCALE, qPrintable(QString::number(gap)));
     }
-    QCOMPARE(run.target->ok(), probes);
-    QCOMPARE(run.target->fail(), 0);
-    QCOMPARE(run.target->latencies().size(), std::size_t(probes));
-    QCOMPARE(run.target->last_reason(), std::string(reason::ok));
-    QVERIFY(run.target->last_ms().has_value());
+    const TargetStats::Snapshot stats = run.target->snapshot();
+    QCOMPARE(stats.ok, probes);
+    QCOMPARE(stats.fail, 0);
+    QCOMPARE(stats.last_reason, std::string(reason::ok));
+    QVERIFY(stats.last_ms.has_value());
+    QVERIFY(stats.min_avg_max.avg.has_value());
 }
 
 void TestMonitorWorker::overrun_cycle_starts_the_next_at_once()
@@ -177,10 +178,11 @@ void TestMonitorWorker::overrun_cycle_starts_the_next_at_once()
         QRegularExpression(QStringLiteral(R"(^\[\d\d:\d\d:\d\d\] FAIL  127\.0\.0\.1:%1  TIMEOUT$)")
                                .arg(dropping.port())));
     run.worker->stop();
-    QCOMPARE(run.target->ok(), 0);
-    QVERIFY(run.target->fail() >= 2);
-    QVERIFY(run.target->latencies().empty());
-    QVERIFY(!run.target->last_ms().has_value());
+    const TargetStats::Snapshot stats = run.target->snapshot();
+    QCOMPARE(stats.ok, 0);
+    QVERIFY(stats.fail >= 2);
+    QVERIFY(!stats.min_avg_max.min.has_value());
+    QVERIFY(!stats.last_ms.has_value());
     for (const auto& entry : run.target->history())
         QVERIFY(!entry.has_value());
 }
@@ -198,7 +200,7 @@ void TestMonitorWorker::stop_during_a_probe_still_announces_it()
     QVERIFY(run.stays_silent(300));
     QCOMPARE(run.recorder.events.size(), 2);
     run.verify_pairs(QRegularExpression(QStringLiteral(R"(  TIMEOUT$)")));
-    QCOMPARE(run.target->fail(), 1);
+    QCOMPARE(run.target->snapshot().fail, 1);
     QCOMPARE(run.target->last_reason(), std::string(reason::timeout));
 }
 

@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     link->close();
     worker.stop();
 
-    if (!recorder.events.isEmpty() || target->ok() + target->fail() != 0) {
+    const TargetStats::Snapshot stats = target->snapshot();
+    if (!recorder.events.isEmpty() || stats.ok + stats.fail != 0) {
         std::fprintf(stderr, "the probe was no longer in flight when the loop quit\n");
         return 1;
     }
