@@ -14,8 +14,23 @@ QLabel* make_pill_label(QWidget* parent)
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("Pill"));
     label->setTextFormat(Qt::RichText);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// The width `label` asks for to show `text` as a pill.
+int width_showing(QLabel* label, const QString& text)
+{
+    const QString shown = label->text();
+    label->setText(pill(text, QLatin1String(colour::pill_bg), QLatin1String(colour::pill_muted)));
+    const int width = label->sizeHint().width();
+    label->setText(shown);
+    return width;
+}
+
+QString running_text(const QString& online, const QString& total)
+{
+    return QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online, total);
 }
 
 } // namespace
@@ -31,17 +46,7 @@ HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
 
 void HeaderPills::shape()
 {
-    const auto width_showing = [](QLabel* label, const QString& text) {
-        const QString shown = label->text();
-        label->setText(
-            pill(text, QLatin1String(colour::pill_bg), QLatin1String(colour::pill_muted)));
-        const int width = label->sizeHint().width();
-        label->setText(shown);
-        return width;
-    };
-    // Digits are all one width in the theme's fonts: room for three-digit counts and an
-    // uptime of more than a day.
-    state_running_width_ = width_showing(state_, QStringLiteral("RUNNING \u2022 000/000 ONLINE"));
+    // Digits are all one width in the theme's fonts: room for an uptime of more than a day.
     uptime_running_width_ = width_showing(uptime_, QStringLiteral("Uptime: 000000s"));
 
     // Fully round ends: a radius of half the height, which the pill keeps.
@@ -59,16 +64,37 @@ void HeaderPills::show_idle()
     state_->setMinimumWidth(0);
     uptime_->setMinimumWidth(0);
     state_->setText(pill(QStringLiteral("IDLE"), bg, muted));
+    state_->setToolTip({});
     uptime_->setText(pill(QStringLiteral("Uptime: %1").arg(no_value()), bg, muted));
 }
 
 void HeaderPills::show_running(int online, int total, long long uptime_s)
 {
     const QString bg = QLatin1String(colour::pill_bg);
+    // Room for counts as long as the list's own: the online count never outgrows the total.
+    const auto digits = QString::number(total).size();
+    if (digits != state_running_digits_) {
+        const QString zeros(digits, QLatin1Char('0'));
+        state_running_width_ = width_showing(state_, running_text(zeros, zeros));
+        state_running_digits_ = digits;
+    }
     state_->setMinimumWidth(state_running_width_);
     uptime_->setMinimumWidth(uptime_running_width_);
-    state_->setText(pill(QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online).arg(total), bg,
+    state_->setText(pill(running_text(QString::number(online), QString::number(total)), bg,
                          QLatin1String(colour::pill_running)));
     uptime_->setText(
         pill(QStringLiteral("Uptime: %1s").arg(uptime_s), bg, QLatin1String(colour::pill_muted)));
+}
+
+void HeaderPills::show_pace(std::optional<std::chrono::steady_clock::duration> last_cycle,
+                            std::chrono::steady_clock::duration interval)
+{
+    using seconds = std::chrono::duration<double>;
+    const QString cycle =
+        last_cycle ? QStringLiteral("%1 s").arg(fmt_fixed(seconds(*last_cycle).count(), 1))
+                   : no_value();
+    state_->setToolTip(QStringLiteral("Last cycle: %1 (interval: %2 s)\n"
+                                      "Targets are probed one after another: a cycle lasts the "
+                                      "interval, or longer when its probes take longer.")
+                           .arg(cycle, QString::number(seconds(interval).count())));
 }
