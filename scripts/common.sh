@@ -3,15 +3,35 @@
 
 corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12, and
-# nothing else. Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not
-# pull in. iproute2: the suite's private network namespace; desktop-file-utils: the install
-# test validates the menu entry. fonts-liberation2: the window's face where Segoe UI is missing.
+# Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12 or 13,
+# and nothing else. iproute2: the suite's private network namespace; desktop-file-utils: the
+# install test validates the menu entry. Liberation Sans: the window's face where Segoe UI is
+# missing.
 corvane_packages=(cmake ninja-build g++ iproute2
-                  qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+                  qt6-base-dev qt6-charts-dev
                   libgtest-dev
-                  desktop-file-utils
-                  fonts-liberation2)
+                  desktop-file-utils)
+# Where the releases differ. On Debian 12, Qt Charts' CMake package needs Qt OpenGL's, which
+# qt6-charts-dev does not pull in, and Liberation 2 is fonts-liberation2 (fonts-liberation
+# is still version 1 there). Debian 13 moved Qt OpenGL's development files into qt6-base-dev
+# and Liberation 2 into fonts-liberation; the old names are only stand-ins there (a name
+# qt6-base-dev provides, which dpkg never reports as installed, and an empty transitional
+# package), so they are not asked for there.
+# Debian's testing and unstable carry no version number and go with Debian 13.
+corvane_debian_version=$(. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] &&
+                         echo "${VERSION_ID:-99}" || true)
+if [ "${corvane_debian_version:-0}" -ge 13 ]; then
+  corvane_packages+=(fonts-liberation)
+else
+  corvane_packages+=(libqt6opengl6-dev fonts-liberation2)
+fi
+
+# What packaging/check-package adds. Inside the release the package is for: dpkg-dev, whose
+# dpkg-shlibdeps names the library packages it depends on, and file, with which CPack finds
+# the programs to ask it about. On the machine that runs the check: imagemagick, to cut the
+# window out of the screenshot.
+corvane_deb_packages=(dpkg-dev file)
+corvane_package_check_packages=(imagemagick)
 
 # What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.
 corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)

@@ -1,14 +1,21 @@
-# A throw-away Debian 12 machine in a folder, for the checks that must start from a system
-# that has none of our packages: a minimal base made once with debootstrap and kept in a
-# cache outside the clone, copied afresh for every check, and entered through chroot in a
-# mount namespace of its own. Sourced after scripts/common.sh, not run. Needs root.
+# A throw-away Debian machine in a folder, for the checks that must start from a system that
+# has none of our packages: a minimal base made once with debootstrap and kept in a cache
+# outside the clone, copied afresh for every check, and entered through chroot in a mount
+# namespace of its own. Sourced after scripts/common.sh, not run. Needs root.
 #
-#   CORVANE_MACHINE_CACHE   where the base and the downloaded .debs are kept
+# Each Debian release the program is proven on has a base and a download cache of its own,
+# under $CORVANE_MACHINE_CACHE/<codename>/. A check picks its release with
+# corvane_use_release before it makes a machine.
+#
+#   CORVANE_MACHINE_CACHE   where the bases and the downloaded .debs are kept
 #                           (default /var/cache/corvane-tcp-monitor)
 #   CORVANE_DEBIAN_MIRROR   Debian mirror (default http://deb.debian.org/debian)
 
 corvane_machine_cache=${CORVANE_MACHINE_CACHE:-/var/cache/corvane-tcp-monitor}
 corvane_debian_mirror=${CORVANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+# The releases the program is proven on, oldest first; the first is the default.
+corvane_debian_releases=(bookworm trixie)
 
 corvane_require_root() {
   if [ "$(id -u)" -ne 0 ]; then
@@ -17,20 +24,33 @@ corvane_require_root() {
   fi
 }
 
-# Prints the folder of the pristine base system, making it first when it is absent or was
-# left half-made. Several checks may ask at once: one makes it, the others wait.
+# corvane_use_release [codename]: the release the machines below are made of. Sets
+# corvane_release, corvane_release_name ("Debian 13") and corvane_release_cache.
+corvane_use_release() {
+  corvane_release=${1:-${corvane_debian_releases[0]}}
+  case "$corvane_release" in
+    bookworm) corvane_release_name="Debian 12" ;;
+    trixie)   corvane_release_name="Debian 13" ;;
+    *) echo "unknown Debian release \"$corvane_release\"; known: ${corvane_debian_releases[*]}" >&2
+       exit 2 ;;
+  esac
+  corvane_release_cache="$corvane_machine_cache/$corvane_release"
+}
+
+# Prints the folder of the release's pristine base system, making it first when it is absent
+# or was left half-made. Several checks may ask at once: one makes it, the others wait.
 corvane_debian_base() {
-  local base="$corvane_machine_cache/bookworm-minbase"
-  mkdir -p "$corvane_machine_cache/apt-archives"
+  local cache=$corvane_release_cache base="$corvane_release_cache/minbase"
+  mkdir -p "$cache/apt-archives"
   (
     flock 9
     [ -f "$base/.complete" ] && exit 0
     corvane_install_missing debootstrap
-    echo "creating a minimal Debian 12 base system in $base (once)" >&2
+    echo "creating a minimal $corvane_release_name base system in $base (once)" >&2
     rm -rf "$base" "$base.tmp"
-    debootstrap --variant=minbase bookworm "$base.tmp" "$corvane_debian_mirror" \
-      >"$corvane_machine_cache/debootstrap.log" 2>&1 ||
-      { tail -20 "$corvane_machine_cache/debootstrap.log" >&2; exit 1; }
+    debootstrap --variant=minbase "$corvane_release" "$base.tmp" "$corvane_debian_mirror" \
+      >"$cache/debootstrap.log" 2>&1 ||
+      { tail -20 "$cache/debootstrap.log" >&2; exit 1; }
     # debootstrap leaves out /etc/hosts, which the Debian installer writes on every real
     # machine; without it "localhost" resolves nowhere.
     printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
@@ -41,7 +61,7 @@ corvane_debian_base() {
     echo force-unsafe-io >"$base.tmp/etc/dpkg/dpkg.cfg.d/99corvane-check"
     mv "$base.tmp" "$base"
     touch "$base/.complete"
-  ) 9>"$corvane_machine_cache/.lock" || exit 1
+  ) 9>"$cache/.lock" || exit 1
   echo "$base"
 }
 
@@ -57,11 +77,11 @@ corvane_new_machine() {
 
 # corvane_in_machine <folder> <command...>: runs the command as root inside the machine. The
 # mounts live in a mount namespace of their own, so they vanish with it whatever happens.
-# Downloaded .debs are shared between machines through the cache, so machines take turns:
-# apt in one would find the other's lock on them.
+# Downloaded .debs are shared between machines of a release through its cache, so those
+# machines take turns: apt in one would find the other's lock on them.
 corvane_in_machine() {
   local machine=$1; shift
-  flock "$corvane_machine_cache/.machine-lock" unshare -m --propagation private bash -c '
+  flock "$corvane_release_cache/.machine-lock" unshare -m --propagation private bash -c '
     set -e
     m=$1; archives=$2; shift 2
     mount -t proc proc "$m/proc"
@@ -76,5 +96,5 @@ corvane_in_machine() {
     mount --bind "$archives" "$m/var/cache/apt/archives"
     exec chroot "$m" env -i HOME=/root TERM=dumb LC_ALL=C.UTF-8 \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-  ' bash "$machine" "$corvane_machine_cache/apt-archives" "$@"
+  ' bash "$machine" "$corvane_release_cache/apt-archives" "$@"
 }

@@ -52,3 +52,12 @@ QString chart_title_for(const TargetStats* target)
         return QStringLiteral("Latency chart (select a target)");
     return QStringLiteral("Latency chart: %1").arg(target_name(*target));
 }
+
+QString chart_description_for(const TargetStats* target)
+{
+    if (target == nullptr)
+        return QStringLiteral("No target selected; select one in the results table");
+    return QStringLiteral("Latency in milliseconds of %1 over its last %2 probes")
+        .arg(target_name(*target))
+        .arg(chart_span);
+}

@@ -36,3 +36,5 @@ ChartPlot chart_plot(const std::vector<std::optional<double>>& history);
 
 // The chart card's title for a target, or for none selected.
 QString chart_title_for(const TargetStats* target);
+// What the chart shows, for a screen reader, for a target or for none selected.
+QString chart_description_for(const TargetStats* target);

@@ -33,11 +33,29 @@ QString running_text(const QString& online, const QString& total)
     return QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online, total);
 }
 
+// Shows `text` as a pill. A screen reader reads a label by its name alone, so the name says
+// both what the pill is and what it shows, as plain text rather than markup.
+void show_pill(QLabel* label, const QString& text, const QString& bg, const QString& fg,
+               const QString& spoken)
+{
+    label->setText(pill(text, bg, fg));
+    if (label->accessibleName() != spoken) // each change is sent to assistive technology
+        label->setAccessibleName(spoken);
+}
+
+QString state_spoken(const QString& text)
+{
+    return QStringLiteral("Monitoring state: %1").arg(text);
+}
+
 } // namespace
 
 HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
     : state_(make_pill_label(card)), uptime_(make_pill_label(card))
 {
+    state_->setAccessibleDescription(
+        QStringLiteral("Whether monitoring runs, and how many targets answered their last probe"));
+    uptime_->setAccessibleDescription(QStringLiteral("Time since monitoring started"));
     auto* pills = new QHBoxLayout;
     pills->addWidget(state_);
     pills->addWidget(uptime_);
@@ -63,9 +81,11 @@ void HeaderPills::show_idle()
     const QString muted = QLatin1String(colour::pill_muted);
     state_->setMinimumWidth(0);
     uptime_->setMinimumWidth(0);
-    state_->setText(pill(QStringLiteral("IDLE"), bg, muted));
+    const QString state = QStringLiteral("IDLE");
+    const QString uptime = QStringLiteral("Uptime: %1").arg(no_value());
+    show_pill(state_, state, bg, muted, state_spoken(state));
     state_->setToolTip({});
-    uptime_->setText(pill(QStringLiteral("Uptime: %1").arg(no_value()), bg, muted));
+    show_pill(uptime_, uptime, bg, muted, uptime);
 }
 
 void HeaderPills::show_running(int online, int total, long long uptime_s)
@@ -80,10 +100,10 @@ void HeaderPills::show_running(int online, int total, long long uptime_s)
     }
     state_->setMinimumWidth(state_running_width_);
     uptime_->setMinimumWidth(uptime_running_width_);
-    state_->setText(pill(running_text(QString::number(online), QString::number(total)), bg,
-                         QLatin1String(colour::pill_running)));
-    uptime_->setText(
-        pill(QStringLiteral("Uptime: %1s").arg(uptime_s), bg, QLatin1String(colour::pill_muted)));
+    const QString state = running_text(QString::number(online), QString::number(total));
+    const QString uptime = QStringLiteral("Uptime: %1s").arg(uptime_s);
+    show_pill(state_, state, bg, QLatin1String(colour::pill_running), state_spoken(state));
+    show_pill(uptime_, uptime, bg, QLatin1String(colour::pill_muted), uptime);
 }
 
 void HeaderPills::show_pace(std::optional<std::chrono::steady_clock::duration> last_cycle,

@@ -4,6 +4,8 @@
 #include "elided_label.h"
 #include "target_stats.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
@@ -20,6 +22,24 @@ QValueAxis* make_axis(double top, int ticks, QObject* parent)
     axis->setRange(0, top);
     axis->setTickCount(ticks);
     return axis;
+}
+
+// The chart view as a screen reader meets it: a chart, read through its name and description,
+// without the scroll area's parts (viewport, hidden scroll bars) as unnamed children.
+class ChartInterface : public QAccessibleWidget {
+public:
+    explicit ChartInterface(QWidget* view) : QAccessibleWidget(view, QAccessible::Chart) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* chart_interface(const QString& class_name, QObject* object)
+{
+    if (class_name != QLatin1String(QChartView::staticMetaObject.className()))
+        return nullptr;
+    // Owned by the toolkit's cache of interfaces, which drops it with the view.
+    return new ChartInterface(static_cast<QWidget*>(object));
 }
 
 } // namespace
@@ -46,7 +66,14 @@ LatencyChart::LatencyChart(QWidget* parent) : QFrame(parent)
     // The first line takes the theme's colour for a chart's first series; the others copy it.
     add_line();
 
+    static const bool role_known = [] {
+        QAccessible::installFactory(&chart_interface);
+        return true;
+    }();
+    Q_UNUSED(role_known);
     view_ = new QChartView(chart_, this); // the view owns the chart
+    view_->setAccessibleName(QStringLiteral("Latency chart"));
+    view_->setAccessibleDescription(chart_description_for(nullptr));
     view_->setRenderHint(QPainter::Antialiasing);
     // Nothing in the chart takes input; Tab passes it by.
     view_->setFocusPolicy(Qt::NoFocus);
@@ -58,6 +85,10 @@ LatencyChart::LatencyChart(QWidget* parent) : QFrame(parent)
 void LatencyChart::show_target(const TargetStats* target)
 {
     title_->setText(chart_title_for(target));
+    // Set only when it changes: each change is sent to assistive technology.
+    if (const QString about = chart_description_for(target);
+        about != view_->accessibleDescription())
+        view_->setAccessibleDescription(about);
     if (target == nullptr) {
         draw_runs({});
         return;

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "announcer.h"
 #include "app_info.h"
 #include "colours.h"
 #include "header_pills.h"
@@ -45,6 +46,15 @@ QSpinBox* make_spin_box(int minimum, int maximum, int value, QWidget* parent)
     return box;
 }
 
+// A label that names `field`, for screen readers as well: the field takes its accessible
+// name from its buddy.
+QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QPushButton* make_button(const QString& text, const QString& object_name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -84,6 +94,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     root->addWidget(build_controls_card(central));
 
     table_ = new ResultsTable(targets, central);
+    table_->setAccessibleName(QStringLiteral("Results"));
     auto* centre = new QHBoxLayout;
     centre->setSpacing(12);
     centre->addWidget(table_, 3);
@@ -92,6 +103,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     root->addLayout(centre, 3);
 
     log_ = new LogPane(central);
+    log_->setAccessibleName(QStringLiteral("Activity log"));
+    announcer_ = new Announcer(this);
     root->addWidget(log_, 1);
 
     btn_start_->setEnabled(false);
@@ -172,6 +185,12 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     btn_export_ = make_button(QStringLiteral("Export TXT"), {}, card);
     in_interval_ = make_spin_box(1, 60, 1, card);
     in_timeout_ = make_spin_box(1, 10, 1, card);
+    // Heard, the labels' "(s)" is easily missed: the descriptions say the units and ranges.
+    in_port_->setAccessibleDescription(QStringLiteral("TCP port of the target, 1 to 65535"));
+    in_interval_->setAccessibleDescription(
+        QStringLiteral("Seconds between rounds of probes, 1 to 60"));
+    in_timeout_->setAccessibleDescription(
+        QStringLiteral("Seconds to wait for each connection, 1 to 10"));
     btn_start_ = make_button(QStringLiteral("Start monitoring"), QStringLiteral("Primary"), card);
     btn_stop_ = make_button(QStringLiteral("Stop"), {}, card);
     // The application style sheet's rules for the named buttons outrank its rule for
@@ -181,9 +200,9 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     btn_start_->setStyleSheet(disabled.arg(colour::disabled_button_look(QStringLiteral("0px"))));
     btn_remove_->setStyleSheet(disabled.arg(colour::disabled_button_look()));
 
-    row->addWidget(new QLabel(QStringLiteral("Host:"), card));
+    row->addWidget(make_field_label(QStringLiteral("Host:"), in_host_, card));
     row->addWidget(in_host_, 1);
-    row->addWidget(new QLabel(QStringLiteral("Port:"), card));
+    row->addWidget(make_field_label(QStringLiteral("Port:"), in_port_, card));
     row->addWidget(in_port_);
     row->addWidget(btn_add_);
     row->addWidget(btn_remove_);
@@ -191,9 +210,9 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
     row->addWidget(btn_import_);
     row->addWidget(btn_export_);
     row->addStretch(1);
-    row->addWidget(new QLabel(QStringLiteral("Interval(s):"), card));
+    row->addWidget(make_field_label(QStringLiteral("Interval(s):"), in_interval_, card));
     row->addWidget(in_interval_);
-    row->addWidget(new QLabel(QStringLiteral("Timeout(s):"), card));
+    row->addWidget(make_field_label(QStringLiteral("Timeout(s):"), in_timeout_, card));
     row->addWidget(in_timeout_);
     row->addWidget(btn_start_);
     row->addWidget(btn_stop_);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class Announcer;
 class FileDialogs;
 class HeaderPills;
 struct HostPort;
@@ -125,5 +126,6 @@ private:
     ResultsTable* table_ = nullptr;
     LatencyChart* chart_ = nullptr;
     LogPane* log_ = nullptr;
+    Announcer* announcer_ = nullptr;
     QTimer* ui_timer_ = nullptr;
 };

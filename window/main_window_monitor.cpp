@@ -1,6 +1,7 @@
 // Starting and stopping the monitor, and where the workers' results go.
 #include "main_window.h"
 
+#include "announcer.h"
 #include "formatting.h"
 #include "log_pane.h"
 #include "monitor_worker.h"
@@ -20,6 +21,7 @@ void MainWindow::connect_monitoring()
         if (row == table_->currentRow())
             refresh_chart_from_selection();
     });
+    connect(table_, &ResultsTable::status_changed, announcer_, &Announcer::announce);
     connect(btn_start_, &QPushButton::clicked, this, &MainWindow::start_monitor);
     connect(btn_stop_, &QPushButton::clicked, this, &MainWindow::stop_monitor);
 }

@@ -53,7 +53,10 @@ void ResultsTable::draw_row(int row)
     // that no longer exists.
     if (row < 0 || row >= static_cast<int>(targets_.size()))
         return;
-    const RowView view = row_view(targets_[static_cast<std::size_t>(row)]->snapshot());
+    const TargetStats& target = *targets_[static_cast<std::size_t>(row)];
+    const RowView view = row_view(target.snapshot());
+    const QTableWidgetItem* status = item(row, col(Column::status));
+    const QString was = status != nullptr ? status->text() : QString();
     for (const Column column : result_columns) {
         QTableWidgetItem* cell = item(row, col(column));
         if (cell == nullptr) {
@@ -66,6 +69,10 @@ void ResultsTable::draw_row(int row)
         else if (column == Column::reason)
             cell->setForeground(view.reason_colour);
     }
+    // A target's first result is no change, and a repeated one is not told again: the row's
+    // own status cell remembers what was last shown, and moves with the row.
+    if (was != view.text(Column::status) && !was.isEmpty() && was != no_value())
+        Q_EMIT status_changed(status_announcement(target_name(target), view));
     Q_EMIT row_drawn(row);
 }
 

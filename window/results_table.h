@@ -32,6 +32,8 @@ public:
 
 Q_SIGNALS:
     void row_drawn(int row);
+    // A drawn row's status went from ONLINE to OFFLINE or back; `message` says so in words.
+    void status_changed(const QString& message);
 
 private:
     // Draws waiting rows, in the order first announced, for about `budget`; says whether any are

@@ -1,0 +1,69 @@
+#include "announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QTimer>
+
+namespace {
+
+// More than this many at once are counted rather than read out.
+constexpr qsizetype messages_read_out = 3;
+
+QAccessibleInterface* notification_interface(const QString& class_name, QObject* object)
+{
+    if (class_name != QLatin1String(Announcer::staticMetaObject.className()))
+        return nullptr;
+    // Owned by the toolkit's cache of interfaces, which drops it with the widget.
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+}
+
+} // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent)
+{
+    static const bool role_known = [] {
+        QAccessible::installFactory(&notification_interface);
+        return true;
+    }();
+    Q_UNUSED(role_known);
+    // Nothing to see: it takes no room and sits outside any layout.
+    setFixedSize(0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    // Until the first message; the name is what is read.
+    setAccessibleName(QStringLiteral("Status changes"));
+    setAccessibleDescription(QStringLiteral("Targets that went ONLINE or OFFLINE"));
+    hide();
+}
+
+void Announcer::announce(const QString& message)
+{
+    if (pending_.isEmpty())
+        QTimer::singleShot(0, this, &Announcer::flush);
+    pending_.append(message);
+}
+
+void Announcer::flush()
+{
+    const QString message = joined_announcement(pending_);
+    pending_.clear();
+    if (message.isEmpty())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, message);
+    QAccessible::updateAccessibility(&event);
+#else
+    setAccessibleName(message);
+    hide();
+    show();
+#endif
+    Q_EMIT spoken(message);
+}
+
+QString joined_announcement(const QStringList& messages)
+{
+    if (messages.size() <= messages_read_out)
+        return messages.join(QStringLiteral(". "));
+    return QStringLiteral("%1. %2 more targets changed")
+        .arg(messages.first(messages_read_out).join(QStringLiteral(". ")))
+        .arg(messages.size() - messages_read_out);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// Tells screen readers about changes the user did not ask for, such as a target going OFFLINE,
+// without moving the focus. Messages given in one turn of the event loop (one batch of rows)
+// are spoken as one, so that a burst of changes is heard whole rather than each cutting off the
+// one before.
+//
+// Screen readers of this toolkit generation read a notification when it appears, so the
+// announcer is an invisible notification that appears again with each message; toolkits that
+// can send an announcement of their own send that instead.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* parent);
+
+    // Speaks `message` soon, together with any others given in the same turn.
+    void announce(const QString& message);
+
+Q_SIGNALS:
+    // What was just handed to assistive technology.
+    void spoken(const QString& message);
+
+private:
+    void flush();
+
+    QStringList pending_;
+};
+
+// One message for several: each in order, up to a few, then how many more there are.
+QString joined_announcement(const QStringList& messages);
