@@ -46,8 +46,15 @@ QTextEdit { background:@card; border:1px solid @card_border; border-radius:16px;
 
 // They draw on every platform what the theme means (visible focus, arrows inside the spin
 // boxes' rounded border, dark scroll bars), which the toolkit otherwise leaves undone or
-// draws in its own light colours.
+// draws in its own light colours. The sheet's first rule grounds every widget in the page
+// colour, labels included: a label on a card shows the card instead, and only the pills keep
+// a ground of their own.
 const QString DARK_QSS_ADDITIONS = with_colours(R"qss(
+QFrame#Card QLabel, QFrame#CardSoft QLabel { background:transparent; }
+QFrame#Card QLabel#Pill { background:@raised; }
+QTableWidget QHeaderView { background:transparent; }
+QHeaderView::section:first { border-top-left-radius:15px; }
+QHeaderView::section:last { border-top-right-radius:15px; }
 QPushButton:focus { border:2px solid @accent; padding:9px 13px; }
 QPushButton#Primary:focus { border:2px solid @text; padding:8px 12px; }
 QTableWidget { outline:0px; }

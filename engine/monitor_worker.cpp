@@ -33,6 +33,8 @@ struct MonitorWorker::State {
     Clock::duration interval{};
     double timeout_s = 0.0;
     std::atomic<bool> stop_requested{false};
+    // Of the last cycle, in clock ticks; negative before the first.
+    std::atomic<Clock::rep> last_cycle_ticks{-1};
 
     void run()
     {
@@ -52,6 +54,7 @@ struct MonitorWorker::State {
             }
             // The rest of the interval, if any; a cycle that overran starts the next at once.
             const auto wait_end = cycle_start + interval;
+            last_cycle_ticks = (std::max(Clock::now(), wait_end) - cycle_start).count();
             for (auto now = Clock::now(); now < wait_end; now = Clock::now()) {
                 if (stop_requested)
                     return;
@@ -86,4 +89,17 @@ void MonitorWorker::start()
 void MonitorWorker::stop()
 {
     state_->stop_requested = true;
+}
+
+std::optional<Clock::duration> MonitorWorker::last_cycle() const
+{
+    const Clock::rep ticks = state_->last_cycle_ticks;
+    if (ticks < 0)
+        return std::nullopt;
+    return Clock::duration(ticks);
+}
+
+Clock::duration MonitorWorker::interval() const
+{
+    return state_->interval;
 }

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QTime>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Probes every target in turn, once per interval, on a thread of its own, recording each
@@ -30,6 +32,13 @@ public:
     // Asks the thread to end and returns at once. A probe in flight still completes and is
     // announced; nothing follows it.
     void stop();
+
+    // Any thread. How long the last cycle over the list lasted: the interval, or the time its
+    // probes took when that was longer, as each target is probed after the one before it.
+    // None until the first cycle's probes are done.
+    std::optional<std::chrono::steady_clock::duration> last_cycle() const;
+    // The interval between the starts of cycles, as given (at most the longest wait).
+    std::chrono::steady_clock::duration interval() const;
 
 private:
     struct State;

@@ -11,9 +11,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void initTestCase();
     void slow_lookups_keep_the_window_running_and_give_the_file_order();
     void cancel_keeps_what_was_added_and_returns_at_once();
+    void add_keeps_the_window_running();
 
 private:
     QTemporaryDir dir;
@@ -222,6 +225,30 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
     // Its answer, when it comes, changes nothing.
     QTest::qWait(500);
     QCOMPARE(first_column(w), expected);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestImportLookups::add_keeps_the_window_running()
+{
+    SlowNameServer server(std::chrono::milliseconds(800));
+    QVERIFY2(server.error().empty(), server.error().c_str());
+    MainWindow w;
+    w.show();
+    w.in_host()->setText(QStringLiteral(" h7.slow.test "));
+    w.in_port()->setValue(7007);
+
+    Watch watch;
+    QElapsedTimer took;
+    took.start();
+    QTest::mouseClick(w.btn_add(), Qt::LeftButton);
+    const qint64 add_ms = took.elapsed();
+
+    // The same result as a lookup on the GUI thread, while the window ran all along.
+    QCOMPARE(first_column(w), QStringList{QStringLiteral("h7.slow.test:7007 (192.0.2.7)")});
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added h7.slow.test:7007")));
+    QCOMPARE(w.table()->currentRow(), 0);
+    QVERIFY2(add_ms >= 800, qPrintable(QString::number(add_ms)));
+    QVERIFY2(watch.worst_gap_ms < 250, qPrintable(QString::number(watch.worst_gap_ms)));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

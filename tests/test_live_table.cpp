@@ -401,11 +401,17 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
 
     QTRY_VERIFY(w.pill_state()->text().contains(QStringLiteral("RUNNING \u2022 1/3 ONLINE")));
     QVERIFY(w.pill_uptime()->text().contains(QRegularExpression(QStringLiteral("Uptime: \\d+s"))));
+    // The pace: two cycles are done, so the last one's length is known.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Last cycle: \\d+\\.\\d s \\(interval: 1 s\\)\n"))
+                 .match(w.pill_state()->toolTip())
+                 .hasMatch(),
+             qPrintable(w.pill_state()->toolTip()));
 
     QTest::mouseClick(w.btn_stop(), Qt::LeftButton);
     QVERIFY(!w.is_monitoring());
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Monitoring stopped")));
     QTRY_VERIFY(w.pill_state()->text().contains(QStringLiteral("IDLE")));
+    QVERIFY(w.pill_state()->toolTip().isEmpty());
 
     // A new run keeps counting where the last one stopped.
     const int refused_before = cell_text(w, 1, Column::fail).toInt();

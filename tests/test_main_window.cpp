@@ -137,7 +137,7 @@ void TestMainWindow::pill_labels()
     MainWindow w;
     QCOMPARE((w.*pill)()->objectName(), QStringLiteral("Pill"));
     QCOMPARE((w.*pill)()->textFormat(), Qt::RichText);
-    QCOMPARE((w.*pill)()->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE((w.*pill)()->alignment(), Qt::AlignCenter);
 }
 
 void TestMainWindow::button_texts_and_object_names_data()

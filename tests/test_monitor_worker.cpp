@@ -135,6 +135,10 @@ void TestMonitorWorker::probes_once_per_interval_and_stops_during_the_wait()
     Listener listener;
     Run run(listener.port(), 1.0, 2.0);
     QTRY_VERIFY_WITH_TIMEOUT(run.probes() >= 3, static_cast<int>(4000 * TIME_SCALE));
+    // A cycle whose probe is quick lasts the interval.
+    QCOMPARE(run.worker->interval(), std::chrono::seconds(1));
+    QCOMPARE(run.worker->last_cycle(),
+             std::optional(std::chrono::steady_clock::duration(std::chrono::seconds(1))));
     // Stopped during the wait after the third probe.
     const double ended_in = run.stop_and_time_the_end(1.0 * TIME_SCALE);
     QVERIFY2(ended_in >= 0.0 && ended_in < 0.3 * TIME_SCALE, qPrintable(QString::number(ended_in)));
@@ -167,7 +171,12 @@ void TestMonitorWorker::overrun_cycle_starts_the_next_at_once()
 {
     const DroppingListener dropping;
     Run run(dropping.port(), 1.0, 2.0);
+    // None until the first cycle's probes are done.
+    QVERIFY(!run.worker->last_cycle());
     QTRY_VERIFY_WITH_TIMEOUT(run.probes() >= 2, static_cast<int>(6000 * TIME_SCALE));
+    // The cycle lasts as long as its probe, longer than the interval.
+    const double cycle_s = std::chrono::duration<double>(*run.worker->last_cycle()).count();
+    QVERIFY2(cycle_s >= 1.9 && cycle_s < 2.6 * TIME_SCALE, qPrintable(QString::number(cycle_s)));
     const auto& e = run.recorder.events;
     const double first = e[0].at_s;
     const double gap = e[2].at_s - e[0].at_s;

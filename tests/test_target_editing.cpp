@@ -39,6 +39,7 @@ private Q_SLOTS:
     void remove_while_running_is_refused();
     void chart_follows_the_current_row_through_removals();
     void control_rules_along_a_session();
+    void enter_adds_and_delete_removes_unless_monitoring();
 };
 
 void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
@@ -249,6 +250,58 @@ void TestTargetEditing::control_rules_along_a_session()
     }
     QVERIFY(boxes.seen.isEmpty());
     QVERIFY(!w.is_monitoring());
+}
+
+void TestTargetEditing::enter_adds_and_delete_removes_unless_monitoring()
+{
+    AcceptingListener server;
+    QVERIFY(server.isListening());
+    MainWindow w;
+    BoxWatcher boxes;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString loopback = QStringLiteral("127.0.0.1");
+    const auto listed = [&](int port) {
+        return QStringLiteral("127.0.0.1:%1 (127.0.0.1)").arg(port);
+    };
+
+    // Enter in the host field, and the keypad's Enter in the port field, add as the button.
+    w.in_host()->setText(loopback);
+    w.in_port()->setValue(server.port());
+    w.in_host()->setFocus();
+    QTest::keyClick(w.in_host(), Qt::Key_Return);
+    w.in_port()->setValue(1);
+    w.in_port()->setFocus();
+    QTest::keyClick(w.in_port(), Qt::Key_Enter);
+    QCOMPARE(first_column(w), (QStringList{listed(server.port()), listed(1)}));
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added 127.0.0.1:1")));
+    // With the button's checks.
+    QTest::keyClick(w.in_port(), Qt::Key_Return);
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Duplicado"));
+    // The box took the window's activation with it.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // While monitoring neither key does anything, not even say why.
+    w.start_monitor();
+    w.in_port()->setValue(2);
+    QTest::keyClick(w.in_port(), Qt::Key_Return);
+    w.table()->setFocus();
+    w.table()->selectRow(1);
+    QVERIFY(w.table()->hasFocus());
+    QTest::keyClick(w.table(), Qt::Key_Delete);
+    QCOMPARE(w.target_list().size(), std::size_t{2});
+    QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Added 127.0.0.1:2")).isEmpty());
+    QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Removed")).isEmpty());
+    QCOMPARE(boxes.seen.size(), 1);
+    w.stop_monitor();
+
+    // Delete removes the selected target.
+    QTest::keyClick(w.table(), Qt::Key_Delete);
+    QCOMPARE(first_column(w), (QStringList{listed(server.port())}));
+    QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed 127.0.0.1:1")));
+    QCOMPARE(boxes.seen.size(), 1);
 }
 
 QTEST_MAIN(TestTargetEditing)

@@ -80,7 +80,8 @@ private Q_SLOTS:
     void tab_leaves_the_table_both_ways();
     void target_text_keeps_its_port_data();
     void target_text_keeps_its_port();
-    void loopback_targets_are_told_apart();
+    void neighbours_are_told_apart_data();
+    void neighbours_are_told_apart();
     void selected_row_keeps_its_status_colour();
 };
 
@@ -193,19 +194,25 @@ void TestWindowFit::target_text_keeps_its_port_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("room");  // the cell is as wide as this text
-    QTest::addColumn<QString>("shown"); // empty: shortened, see below
+    QTest::addColumn<QString>("shown"); // empty: shortened, keeping `kept`
+    QTest::addColumn<QString>("kept");
 
     const QString loopback = QStringLiteral("127.0.0.1:18081 (127.0.0.1)");
-    QTest::newRow("fits") << loopback << loopback << loopback;
+    QTest::newRow("fits") << loopback << loopback << loopback << QString();
     QTest::newRow("fits exactly without the address")
-        << loopback << QStringLiteral("127.0.0.1:18081") << QStringLiteral("127.0.0.1:18081");
-    QTest::newRow("address cut") << loopback << QStringLiteral("127.0.0.1:18081 (12") << QString();
-    QTest::newRow("host cut") << loopback << QStringLiteral("127.0.0:18081") << QString();
-    QTest::newRow("name without address") << QStringLiteral("monitoring.example.com:443")
-                                          << QStringLiteral("monitor:443") << QString();
+        << loopback << QStringLiteral("127.0.0.1:18081") << QStringLiteral("127.0.0.1:18081")
+        << QString();
+    QTest::newRow("address cut") << loopback << QStringLiteral("127.0.0.1:18081 (12") << QString()
+                                 << QStringLiteral("127.0.0.1:18081 (");
+    QTest::newRow("address keeps its last parts")
+        << QStringLiteral("127.1.2.1:7101 (127.1.2.1)") << QStringLiteral("127.1:7101") << QString()
+        << QStringLiteral("2.1:7101");
+    QTest::newRow("name keeps its first labels")
+        << QStringLiteral("monitoring.example.com:443") << QStringLiteral("monitor:443")
+        << QString() << QStringLiteral("mon");
     QTest::newRow("room for the port alone")
-        << QStringLiteral("a.example:65535") << QStringLiteral(":65535")
-        << QStringLiteral(":65535");
+        << QStringLiteral("a.example:65535") << QStringLiteral(":65535") << QStringLiteral(":65535")
+        << QString();
 }
 
 void TestWindowFit::target_text_keeps_its_port()
@@ -213,6 +220,7 @@ void TestWindowFit::target_text_keeps_its_port()
     QFETCH(QString, text);
     QFETCH(QString, room);
     QFETCH(QString, shown);
+    QFETCH(QString, kept);
     const QFontMetrics metrics(QApplication::font());
     const int width = metrics.horizontalAdvance(room);
     const QString out = elide_target_text(text, metrics, width);
@@ -225,6 +233,7 @@ void TestWindowFit::target_text_keeps_its_port()
     const QString port = name.mid(name.lastIndexOf(QLatin1Char(':')));
     QVERIFY2(out.contains(port), qPrintable(out));
     QVERIFY2(out.contains(QChar(0x2026)), qPrintable(out)); // marked as shortened
+    QVERIFY2(out.contains(kept), qPrintable(out));
 }
 
 namespace {
@@ -249,27 +258,54 @@ public:
 
 } // namespace
 
-void TestWindowFit::loopback_targets_are_told_apart()
+void TestWindowFit::neighbours_are_told_apart_data()
 {
+    // Targets as the table lists them: host, port, looked-up address (empty: none).
+    using Targets = QList<std::tuple<QString, int, QString>>;
+    QTest::addColumn<Targets>("targets");
+    QTest::newRow("ports of one address") << Targets{{"127.0.0.1", 18081, "127.0.0.1"},
+                                                     {"127.0.0.1", 18082, "127.0.0.1"},
+                                                     {"127.0.0.1", 18083, "127.0.0.1"},
+                                                     {"127.0.0.1", 18084, "127.0.0.1"}};
+    QTest::newRow("addresses of one network") << Targets{{"127.1.0.1", 7101, "127.1.0.1"},
+                                                         {"127.1.1.1", 7101, "127.1.1.1"},
+                                                         {"127.1.2.1", 7101, "127.1.2.1"},
+                                                         {"127.0.0.2", 7101, "127.0.0.2"}};
+    QTest::newRow("names sharing a suffix") << Targets{{"db-primary.prod.example.com", 5432, ""},
+                                                       {"db-replica.prod.example.com", 5432, ""},
+                                                       {"cache.prod.example.com", 5432, ""}};
+}
+
+void TestWindowFit::neighbours_are_told_apart()
+{
+    using Targets = QList<std::tuple<QString, int, QString>>;
+    QFETCH(Targets, targets);
+
+    // At the smallest window the Target column is at its narrowest. Rows are put in the
+    // table directly: only how they are drawn matters here, and names are not looked up.
     MainWindow w;
-    for (int port = 18081; port <= 18084; ++port)
-        w.append_target("127.0.0.1", port);
+    for (const auto& [host, port, ip] : targets)
+        w.table()->append_row(
+            TargetStats(host.toStdString(), port,
+                        ip.isEmpty() ? std::nullopt : std::optional(ip.toStdString())));
     show_at(w, QSize(1180, 740));
 
     const DelegateProbe probe;
     QSet<QString> shown;
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < w.table()->rowCount(); ++row) {
+        const auto& [host, port, ip] = targets[row];
         const QStyleOptionViewItem option = probe.option_for(w.table(), row, col(Column::target));
-        QVERIFY2(option.text.endsWith(QStringLiteral(":1808%1").arg(row + 1)) ||
-                     option.text.contains(QStringLiteral(":1808%1 ").arg(row + 1)),
+        const QString port_text = QStringLiteral(":%1").arg(port);
+        QVERIFY2(option.text.endsWith(port_text) || option.text.contains(port_text + u' '),
                  qPrintable(option.text));
         QVERIFY(option.fontMetrics.horizontalAdvance(option.text) <= option.rect.width());
         shown << option.text;
         // The whole name stays in the tooltip.
-        QCOMPARE(w.table()->item(row, col(Column::target))->toolTip(),
-                 QStringLiteral("127.0.0.1:1808%1 (127.0.0.1)").arg(row + 1));
+        const QString whole = QStringLiteral("%1:%2").arg(host).arg(port) +
+                              (ip.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ip));
+        QCOMPARE(w.table()->item(row, col(Column::target))->toolTip(), whole);
     }
-    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown.size(), targets.size());
 }
 
 void TestWindowFit::selected_row_keeps_its_status_colour()

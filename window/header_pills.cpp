@@ -14,8 +14,23 @@ QLabel* make_pill_label(QWidget* parent)
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("Pill"));
     label->setTextFormat(Qt::RichText);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// The width `label` asks for to show `text` as a pill.
+int width_showing(QLabel* label, const QString& text)
+{
+    const QString shown = label->text();
+    label->setText(pill(text, QLatin1String(colour::pill_bg), QLatin1String(colour::pill_muted)));
+    const int width = label->sizeHint().width();
+    label->setText(shown);
+    return width;
+}
+
+QString running_text(const QString& online, const QString& total)
+{
+    return QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online, total);
 }
 
 // Shows `text` as a pill. A screen reader reads a label by its name alone, so the name says
@@ -49,17 +64,7 @@ HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
 
 void HeaderPills::shape()
 {
-    const auto width_showing = [](QLabel* label, const QString& text) {
-        const QString shown = label->text();
-        label->setText(
-            pill(text, QLatin1String(colour::pill_bg), QLatin1String(colour::pill_muted)));
-        const int width = label->sizeHint().width();
-        label->setText(shown);
-        return width;
-    };
-    // Digits are all one width in the theme's fonts: room for three-digit counts and an
-    // uptime of more than a day.
-    state_running_width_ = width_showing(state_, QStringLiteral("RUNNING \u2022 000/000 ONLINE"));
+    // Digits are all one width in the theme's fonts: room for an uptime of more than a day.
     uptime_running_width_ = width_showing(uptime_, QStringLiteral("Uptime: 000000s"));
 
     // Fully round ends: a radius of half the height, which the pill keeps.
@@ -79,16 +84,37 @@ void HeaderPills::show_idle()
     const QString state = QStringLiteral("IDLE");
     const QString uptime = QStringLiteral("Uptime: %1").arg(no_value());
     show_pill(state_, state, bg, muted, state_spoken(state));
+    state_->setToolTip({});
     show_pill(uptime_, uptime, bg, muted, uptime);
 }
 
 void HeaderPills::show_running(int online, int total, long long uptime_s)
 {
     const QString bg = QLatin1String(colour::pill_bg);
+    // Room for counts as long as the list's own: the online count never outgrows the total.
+    const auto digits = QString::number(total).size();
+    if (digits != state_running_digits_) {
+        const QString zeros(digits, QLatin1Char('0'));
+        state_running_width_ = width_showing(state_, running_text(zeros, zeros));
+        state_running_digits_ = digits;
+    }
     state_->setMinimumWidth(state_running_width_);
     uptime_->setMinimumWidth(uptime_running_width_);
-    const QString state = QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online).arg(total);
+    const QString state = running_text(QString::number(online), QString::number(total));
     const QString uptime = QStringLiteral("Uptime: %1s").arg(uptime_s);
     show_pill(state_, state, bg, QLatin1String(colour::pill_running), state_spoken(state));
     show_pill(uptime_, uptime, bg, QLatin1String(colour::pill_muted), uptime);
+}
+
+void HeaderPills::show_pace(std::optional<std::chrono::steady_clock::duration> last_cycle,
+                            std::chrono::steady_clock::duration interval)
+{
+    using seconds = std::chrono::duration<double>;
+    const QString cycle =
+        last_cycle ? QStringLiteral("%1 s").arg(fmt_fixed(seconds(*last_cycle).count(), 1))
+                   : no_value();
+    state_->setToolTip(QStringLiteral("Last cycle: %1 (interval: %2 s)\n"
+                                      "Targets are probed one after another: a cycle lasts the "
+                                      "interval, or longer when its probes take longer.")
+                           .arg(cycle, QString::number(seconds(interval).count())));
 }

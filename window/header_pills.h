@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <chrono>
+#include <optional>
+
 class QBoxLayout;
 class QLabel;
 class QWidget;
 
 // The two status pills of the header: the run state with the count of targets online, and
 // the uptime. While monitoring runs they keep a width of their own, so that they hold still
-// as the counts and the uptime grow.
+// as the counts and the uptime grow, and their texts centred in it.
 class HeaderPills {
 public:
     // Makes both pills in `card`, and places them side by side at the end of `row`.
@@ -18,6 +23,10 @@ public:
 
     void show_idle();
     void show_running(int online, int total, long long uptime_s);
+    // While running, the state pill's tooltip: how long the last cycle over the list took
+    // (none before the first ends) beside the interval chosen.
+    void show_pace(std::optional<std::chrono::steady_clock::duration> last_cycle,
+                   std::chrono::steady_clock::duration interval);
 
     QLabel* state() const { return state_; }
     QLabel* uptime() const { return uptime_; }
@@ -26,5 +35,6 @@ private:
     QLabel* state_;
     QLabel* uptime_;
     int state_running_width_ = 0;
+    qsizetype state_running_digits_ = 0; // of the total the running width has room for
     int uptime_running_width_ = 0;
 };

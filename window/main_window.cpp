@@ -24,7 +24,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The share of the screen's width and height the window opens at.
+constexpr double OPENING_SHARE = 0.8;
 
 QFrame* make_card(const QString& object_name, QWidget* parent)
 {
@@ -221,10 +226,18 @@ void MainWindow::fit_to_content(QWidget* content)
     table_->hold_header_width();
     pills_->shape();
 
-    // Open large enough for everything to show, where the screen allows.
+    // Open large enough for everything to show, and with room to spare where the screen has
+    // it, since the table's columns share its width: about four fifths of the screen,
+    // centred, never below the minimum nor beyond the screen unless the minimum is.
     QSize wanted = content->sizeHint().expandedTo(minimumSize());
-    if (const QScreen* where = screen())
-        wanted = wanted.boundedTo(where->availableGeometry().size()).expandedTo(minimumSize());
+    if (const QScreen* where = screen()) {
+        const QRect room = where->availableGeometry();
+        wanted = wanted.expandedTo(room.size() * OPENING_SHARE)
+                     .boundedTo(room.size())
+                     .expandedTo(minimumSize());
+        move(std::max(room.left(), room.center().x() - wanted.width() / 2),
+             std::max(room.top(), room.center().y() - wanted.height() / 2));
+    }
     resize(wanted);
 }
 
@@ -248,6 +261,7 @@ void MainWindow::refresh_top_pills()
         if (target->last_reason() == reason::ok)
             ++online;
     pills_->show_running(online, static_cast<int>(targets.size()), up.count());
+    pills_->show_pace(worker->last_cycle(), worker->interval());
 }
 
 void MainWindow::refresh_chart_from_selection()

@@ -71,6 +71,7 @@ public:
     QLabel* lbl_sub() const { return lbl_sub_; }
     QLabel* pill_state() const;
     QLabel* pill_uptime() const;
+    HeaderPills* header_pills() const { return pills_.get(); }
     QLineEdit* in_host() const { return in_host_; }
     QSpinBox* in_port() const { return in_port_; }
     QPushButton* btn_add() const { return btn_add_; }
@@ -99,8 +100,8 @@ private:
     // Appends a record for an address already looked up, and its row.
     void append_looked_up_target(const std::string& host, int port, std::optional<std::string> ip);
     // Appends `accepted` in order, their addresses looked up off the GUI thread while a
-    // progress dialog offers to cancel. Returns how many were appended.
-    std::size_t append_with_lookups(const std::vector<HostPort>& accepted);
+    // progress dialog titled `action` offers to cancel. Returns how many were appended.
+    std::size_t append_with_lookups(const std::vector<HostPort>& accepted, const QString& action);
 
     TargetList targets;
     std::unique_ptr<MonitorWorker> worker;

@@ -129,7 +129,7 @@ void MainWindow::import_targets()
     const std::vector<HostPort> accepted = read_target_file(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
         host_ports(targets));
-    const std::size_t added = append_with_lookups(accepted);
+    const std::size_t added = append_with_lookups(accepted, QStringLiteral("Import targets"));
 
     append_log(info_line(QStringLiteral("Imported %1 targets from %2")
                              .arg(QString::number(added), QFileInfo(path).fileName())));
@@ -138,7 +138,8 @@ void MainWindow::import_targets()
         table_->selectRow(0);
 }
 
-std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepted)
+std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepted,
+                                            const QString& action)
 {
     if (accepted.empty())
         return 0;
@@ -151,7 +152,7 @@ std::size_t MainWindow::append_with_lookups(const std::vector<HostPort>& accepte
     // is up; the progress dialog appears only once the lookups have taken a while.
     const InputBlock block(this);
     QProgressDialog progress(done_text(0), QStringLiteral("Cancel"), 0, total, this);
-    progress.setWindowTitle(QStringLiteral("Import targets"));
+    progress.setWindowTitle(action);
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoReset(false);
     progress.setAutoClose(false);

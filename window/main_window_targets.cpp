@@ -4,10 +4,12 @@
 #include "formatting.h"
 #include "host.h"
 #include "results_table.h"
+#include "target_file.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -16,6 +18,17 @@ void MainWindow::connect_target_editing()
 {
     connect(btn_add_, &QPushButton::clicked, this, &MainWindow::add_target);
     connect(btn_remove_, &QPushButton::clicked, this, &MainWindow::remove_selected);
+
+    // The keys every list editor has: Enter in the host or port field adds, Delete in the
+    // table removes. They press the buttons, so that they follow the control rules: a
+    // disabled button ignores them.
+    connect(in_host_, &QLineEdit::returnPressed, btn_add_, &QPushButton::click);
+    // A spin box passes Enter on as its line edit's returnPressed.
+    if (auto* port_edit = in_port_->findChild<QLineEdit*>())
+        connect(port_edit, &QLineEdit::returnPressed, btn_add_, &QPushButton::click);
+    auto* delete_key = new QShortcut(QKeySequence::Delete, table_);
+    delete_key->setContext(Qt::WidgetShortcut);
+    connect(delete_key, &QShortcut::activated, btn_remove_, &QPushButton::click);
 }
 
 void MainWindow::append_target(const std::string& host, int port)
@@ -50,7 +63,10 @@ void MainWindow::add_target()
         return;
     }
 
-    append_target(host, port);
+    // Looked up as an import's targets are, off the GUI thread: a silent name server would
+    // otherwise leave the window unpainted for the resolver's whole time-out.
+    if (append_with_lookups({{host, port}}, QStringLiteral("Add target")) == 0)
+        return; // cancelled
     append_log(info_line(QStringLiteral("Added %1").arg(target_name(*targets.back()))));
     update_controls_state();
     if (table_->currentRow() < 0)

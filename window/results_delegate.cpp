@@ -6,6 +6,19 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <algorithm>
+
+namespace {
+
+// A host written as an address: digits and dots only.
+bool is_numeric_host(const QString& host)
+{
+    return std::all_of(host.begin(), host.end(),
+                       [](QChar c) { return c == QLatin1Char('.') || c.isDigit(); });
+}
+
+} // namespace
+
 QString elide_target_text(const QString& text, const QFontMetrics& metrics, int width)
 {
     if (metrics.horizontalAdvance(text) <= width)
@@ -20,9 +33,11 @@ QString elide_target_text(const QString& text, const QFontMetrics& metrics, int 
     if (colon < 0)
         return metrics.elidedText(name, Qt::ElideMiddle, width);
     const QString port = name.mid(colon);
-    const QString host = metrics.elidedText(name.left(colon), Qt::ElideMiddle,
-                                            width - metrics.horizontalAdvance(port));
-    return host + port;
+    const QString host = name.left(colon);
+    // What tells neighbours apart stays: an address's last parts (127.0.0.1, 127.0.0.2), a
+    // name's first labels (db1.example.com, db2.example.com).
+    const Qt::TextElideMode cut = is_numeric_host(host) ? Qt::ElideLeft : Qt::ElideRight;
+    return metrics.elidedText(host, cut, width - metrics.horizontalAdvance(port)) + port;
 }
 
 void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

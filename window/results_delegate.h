@@ -15,6 +15,6 @@ protected:
 };
 
 // A Target cell's text ("host:port", maybe followed by " (ip)") fitted into `width` pixels:
-// the address in parentheses gives way first, then the host loses characters from its middle;
-// ":port" stays whole.
+// the address in parentheses gives way first, then the host: a numeric address loses its first
+// parts, a name its last labels. ":port" stays whole.
 QString elide_target_text(const QString& text, const QFontMetrics& metrics, int width);
