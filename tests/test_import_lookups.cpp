@@ -7,6 +7,7 @@
 #include "support/private_mounts.h"
 #include "support/private_network.h"
 #include "support/slow_name_server.h"
+#include "support/timing.h"
 #include "support/window_test.h"
 
 #include <QElapsedTimer>
@@ -169,7 +170,8 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
     // 26 names at 160 ms each: the window ran all along, and the dialog came up on its own.
     QVERIFY2(import_ms >= 26 * 160, qPrintable(QString::number(import_ms)));
     QVERIFY(server.queries() >= 26);
-    QVERIFY2(watch.worst_gap_ms < 250, qPrintable(QString::number(watch.worst_gap_ms)));
+    QVERIFY2(watch.worst_gap_ms < 250 * TIME_SCALE,
+             qPrintable(QString::number(watch.worst_gap_ms)));
     QVERIFY(paints > 0);
     QVERIFY(clicked);
     QCOMPARE(watch.dialog_title, QStringLiteral("Import targets"));
@@ -248,7 +250,8 @@ void TestImportLookups::add_keeps_the_window_running()
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added h7.slow.test:7007")));
     QCOMPARE(w.table()->currentRow(), 0);
     QVERIFY2(add_ms >= 800, qPrintable(QString::number(add_ms)));
-    QVERIFY2(watch.worst_gap_ms < 250, qPrintable(QString::number(watch.worst_gap_ms)));
+    QVERIFY2(watch.worst_gap_ms < 250 * TIME_SCALE,
+             qPrintable(QString::number(watch.worst_gap_ms)));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
