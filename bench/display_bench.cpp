@@ -14,6 +14,7 @@
 #include "measure.h"
 #include "results_table.h"
 #include "signals.h"
+#include "stall_watch.h"
 #include "startup.h"
 #include "support/private_network.h"
 
@@ -149,38 +150,25 @@ int main(int argc, char* argv[])
     });
 
     // The GUI thread's lateness over the same first minute, as in window_bench.
-    double worst_stall = 0;
-    int late_ticks = 0;
-    QElapsedTimer since_tick;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-        const double late = static_cast<double>(since_tick.nsecsElapsed()) / 1e6 - 10.0;
-        worst_stall = std::max(worst_stall, late);
-        if (late > 50)
-            ++late_ticks;
-        since_tick.start();
-    });
+    StallWatch stalls;
 
     double rss_full = 0, process_cpu = 0, gui_cpu = 0;
     std::int64_t probes_full = 0;
     double wall_full = 0;
 
     w.start_monitor();
-    since_tick.start();
-    ticker.start();
+    stalls.start();
     sampler.start(100);
     QTimer::singleShot(61000, &w, [&] {
         sampler.stop();
-        ticker.stop();
+        stalls.stop();
         QObject::disconnect(stamping);
         QObject::disconnect(drawing);
         std::printf("first minute (%s): %d samples, newest result drawn at most %.0f ms old in "
                     "the table, %.0f ms in the log; worst lateness of a 10-ms timer %.1f ms, %d "
                     "ticks over 50 ms late; %lld probes\n",
-                    load_average().c_str(), samples, table_lag, log_lag, worst_stall, late_ticks,
-                    static_cast<long long>(probes_done(w)));
+                    load_average().c_str(), samples, table_lag, log_lag, stalls.worst_ms(),
+                    stalls.late_ticks(), static_cast<long long>(probes_done(w)));
         std::fflush(stdout);
     });
     // Memory and CPU are measured over three minutes from when every record holds its full
@@ -224,7 +212,7 @@ int main(int argc, char* argv[])
                 load_average().c_str(), probes_per_s, process, gui, resident_bytes() / 1048576.0,
                 growth_mb);
     figure("display_lag_ms_10000", std::max(table_lag, log_lag));
-    figure("ui_stall_ms_10000", worst_stall);
+    figure("ui_stall_ms_10000", stalls.worst_ms());
     figure("gui_cpu_10000", process);
     figure("gui_thread_cpu_10000", gui);
     figure("rss_growth_mb_10000", growth_mb);

@@ -8,6 +8,7 @@
 #include "measure.h"
 #include "results_table.h"
 #include "signals.h"
+#include "stall_watch.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -152,22 +153,9 @@ void ui_stall_figure(const std::vector<int>& ports)
     MainWindow w;
     add_loopback_targets(w, ports);
 
-    double worst = 0;
-    QElapsedTimer since_last;
-    int late_ticks = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-        const double late = static_cast<double>(since_last.nsecsElapsed()) / 1e6 - 10.0;
-        worst = std::max(worst, late);
-        if (late > 50)
-            ++late_ticks;
-        since_last.start();
-    });
+    StallWatch stalls;
     w.start_monitor();
-    since_last.start();
-    ticker.start();
+    stalls.start();
     QTimer::singleShot(30000, &w, [] { QCoreApplication::quit(); });
     QApplication::exec();
     w.stop_monitor();
@@ -178,8 +166,9 @@ void ui_stall_figure(const std::vector<int>& ports)
     }
     std::printf("ui stall (%s): %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks "
                 "over 50 ms late\n",
-                load_average().c_str(), static_cast<long long>(probes), worst, late_ticks);
-    figure("ui_stall_ms_1000", worst);
+                load_average().c_str(), static_cast<long long>(probes), stalls.worst_ms(),
+                stalls.late_ticks());
+    figure("ui_stall_ms_1000", stalls.worst_ms());
 }
 
 double cpu_seconds(int who)

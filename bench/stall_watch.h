@@ -1,0 +1,46 @@
+#pragma once
+
+// How late the GUI thread gets: a 10-ms timer that notes how far past its time each tick
+// fires, the worst of them and how many came more than 50 ms late.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace bench {
+
+class StallWatch {
+public:
+    StallWatch()
+    {
+        ticker_.setTimerType(Qt::PreciseTimer);
+        ticker_.setInterval(10);
+        QObject::connect(&ticker_, &QTimer::timeout, &ticker_, [this] {
+            const double late = static_cast<double>(since_tick_.nsecsElapsed()) / 1e6 - 10.0;
+            worst_ms_ = std::max(worst_ms_, late);
+            if (late > 50)
+                ++late_ticks_;
+            since_tick_.start();
+        });
+    }
+
+    void start()
+    {
+        since_tick_.start();
+        ticker_.start();
+    }
+    void stop() { ticker_.stop(); }
+
+    double worst_ms() const { return worst_ms_; }
+    int late_ticks() const { return late_ticks_; }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer since_tick_;
+    double worst_ms_ = 0;
+    int late_ticks_ = 0;
+};
+
+} // namespace bench
