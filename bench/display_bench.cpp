@@ -61,16 +61,6 @@ int row_of_line(const QString& line)
     return (m.captured(1).toInt() - 1) * per_subnet + m.captured(2).toInt() - 1;
 }
 
-double cpu_seconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 std::int64_t probes_done(const MainWindow& w)
 {
     std::int64_t probes = 0;

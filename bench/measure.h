@@ -38,6 +38,17 @@ inline double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
+// CPU seconds, user and system, of RUSAGE_SELF (the process) or RUSAGE_THREAD (the caller).
+inline double cpu_seconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The process's resident memory, from /proc/self/statm.
 inline double resident_bytes()
 {

@@ -171,16 +171,6 @@ void ui_stall_figure(const std::vector<int>& ports)
     figure("ui_stall_ms_1000", stalls.worst_ms());
 }
 
-double cpu_seconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The program's CPU time (window and worker; the listeners run in another process) over the
 // wall time of 30 s of monitoring 1,000 targets every second.
 void gui_cpu_figure(const std::vector<int>& ports)
