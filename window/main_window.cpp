@@ -8,6 +8,7 @@
 #include "latency_chart.h"
 #include "log_pane.h"
 #include "monitor_worker.h"
+#include "results_drawing.h"
 #include "results_table.h"
 #include "signals.h"
 #include "startup.h"
@@ -106,6 +107,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     log_->setAccessibleName(QStringLiteral("Activity log"));
     announcer_ = new Announcer(this);
     root->addWidget(log_, 1);
+    drawing_ = new ResultsDrawing(signals_, table_, log_, this);
 
     btn_start_->setEnabled(false);
     btn_stop_->setEnabled(false);
@@ -243,9 +245,7 @@ void MainWindow::fit_to_content(QWidget* content)
 
 void MainWindow::append_log(const QString& text)
 {
-    // Whatever was announced before this line is shown before it.
-    table_->draw_pending();
-    log_->append(text);
+    drawing_->add_line_now(text);
 }
 
 void MainWindow::refresh_top_pills()
