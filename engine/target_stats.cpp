@@ -2,9 +2,13 @@
 
 #include <utility>
 
-std::string host_port(const std::string& host, int port)
+std::vector<HostPort> listed_targets(const TargetList& list)
 {
-    return host + ':' + std::to_string(port);
+    std::vector<HostPort> named;
+    named.reserve(list.size());
+    for (const auto& target : list)
+        named.push_back({target->host, target->port});
+    return named;
 }
 
 TargetStats::TargetStats(std::string host_, int port_, std::optional<std::string> ip_)
@@ -35,7 +39,7 @@ void TargetStats::record(const ProbeResult& result)
         last_ms_.reset();
         history_.emplace_back(std::nullopt);
     }
-    if (history_.size() > history_capacity)
+    if (history_.size() > HISTORY_CAPACITY)
         history_.pop_front();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_port.h"
 #include "probe_result.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 
 // The em dash shown wherever a value does not exist yet (UTF-8).
 inline constexpr const char* NO_VALUE = "\xE2\x80\x94";
-
-// "host:port": how the table, the chart and the log name a target.
-std::string host_port(const std::string& host, int port);
 
 struct MinAvgMax {
     std::optional<double> min;
@@ -31,7 +29,7 @@ struct MinAvgMax {
 // probes as after one: it keeps running figures of the latencies, not the latencies.
 class TargetStats {
 public:
-    static constexpr std::size_t history_capacity = 120;
+    static constexpr std::size_t HISTORY_CAPACITY = 120;
 
     TargetStats(std::string host, int port, std::optional<std::string> ip);
 
@@ -81,3 +79,6 @@ private:
 };
 
 using TargetList = std::vector<std::shared_ptr<TargetStats>>;
+
+// The targets of `list` as the user named them, in list order.
+std::vector<HostPort> listed_targets(const TargetList& list);

@@ -13,7 +13,7 @@ void DrainSchedule::request()
         return;
     requested_ = true;
     // Timed on the owner, so that nothing runs once it is gone.
-    QTimer::singleShot(draw_period, owner_, [this] {
+    QTimer::singleShot(DRAW_PERIOD, owner_, [this] {
         requested_ = false;
         drain_();
     });

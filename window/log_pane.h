@@ -19,6 +19,7 @@ LogLineKind log_line_kind(const QString& line);
 // arrive in between than the pane keeps, the oldest of them are dropped unseen, as the pane
 // would drop them at once anyway. A reader who has scrolled up keeps their place.
 class LogPane : public QTextEdit {
+    Q_OBJECT
 public:
     // The pane keeps at least this many of the latest lines, and at most LOG_TRIM_STEP more:
     // older lines are dropped that many at a time, because each drop from the top lays the

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
-    : QTableWidget(0, column_count, parent), targets_(targets),
+    : QTableWidget(0, COLUMN_COUNT, parent), targets_(targets),
       schedule_(this, [this] { draw_pending(); })
 {
     setHorizontalHeaderLabels(column_headers());
@@ -29,13 +29,13 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
 
 void ResultsTable::append_row(const TargetStats& target)
 {
-    const QString label = target_label(target);
+    const QString label = target_cell_text(target);
     const int row = rowCount();
     insertRow(row);
     auto* name = new QTableWidgetItem(label);
     name->setToolTip(label); // the column is narrow; the tip shows the whole target
     setItem(row, col(Column::target), name);
-    for (const Column column : result_columns)
+    for (const Column column : RESULT_COLUMNS)
         setItem(row, col(column), new QTableWidgetItem(no_value()));
 }
 
@@ -46,10 +46,10 @@ void ResultsTable::draw_row(int row)
     if (row < 0 || row >= static_cast<int>(targets_.size()))
         return;
     const TargetStats& target = *targets_[static_cast<std::size_t>(row)];
-    const RowView view = row_view(target.snapshot());
+    const RowView view = row_view_for(target.snapshot());
     const QTableWidgetItem* status = item(row, col(Column::status));
     const QString was = status != nullptr ? status->text() : QString();
-    for (const Column column : result_columns) {
+    for (const Column column : RESULT_COLUMNS) {
         QTableWidgetItem* cell = item(row, col(column));
         if (cell == nullptr) {
             cell = new QTableWidgetItem;

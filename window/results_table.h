@@ -7,7 +7,7 @@
 
 #include <vector>
 
-// The results table: one row per target, in list order, each drawn from its record (row_view)
+// The results table: one row per target, in list order, each drawn from its record (row_view_for)
 // through ResultsDelegate. A row that workers announce is only marked; marked rows are drawn
 // together a few times a second, each once, from its latest record, however often it was
 // announced meanwhile.
