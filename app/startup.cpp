@@ -7,15 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QIcon>
-
-namespace {
-
-// Names, on the application object, the file its icon was loaded from.
-constexpr char ICON_FILE_PROPERTY[] = "corvaneIconFile";
-
-} // namespace
 
 QString resource_path(const QString& rel_path)
 {
@@ -28,34 +20,17 @@ QString resource_path(const QString& rel_path)
     return QDir(base).filePath(rel_path);
 }
 
-QIcon icon_from_file(const QString& path)
-{
-    if (qApp && qApp->property(ICON_FILE_PROPERTY).toString() == path)
-        return QApplication::windowIcon();
-    return QIcon(path);
-}
-
-void request_application_font()
-{
-    // Where Segoe UI is missing (every system but Windows), the face put in its place is one
-    // of close widths, so that the controls fit the window as they do on Windows.
-    QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"));
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
-}
-
 void apply_application_look(QApplication& app)
 {
     QApplication::setApplicationName(APP_NAME);
     // Lets a desktop match the window to its installed menu entry and icon.
     QGuiApplication::setDesktopFileName(PROGRAM_NAME);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    request_application_font();
-    app.setStyleSheet(DARK_QSS);
+    apply_theme(app);
+    // Decoding every size an .ico holds takes milliseconds: it is read once, here, and a
+    // window without an icon of its own shows the application's.
     const QString icon_path = resource_path(ICON_NAME);
-    if (QFile::exists(icon_path)) {
+    if (QFile::exists(icon_path))
         QApplication::setWindowIcon(QIcon(icon_path));
-        app.setProperty(ICON_FILE_PROPERTY, icon_path);
-    }
 }
 
 std::unique_ptr<QApplication> start_application(int& argc, char** argv)

@@ -25,7 +25,7 @@ int main()
 {
     TargetStats target("127.0.0.1", 1, "127.0.0.1");
     // The first probes fill the history to its bound, which is growth by design.
-    for (int i = 0; i < static_cast<int>(TargetStats::history_capacity); ++i)
+    for (int i = 0; i < static_cast<int>(TargetStats::HISTORY_CAPACITY); ++i)
         target.record({true, latency(i), reason::ok});
 
     // The first reading and timing touch pages of their own; keep them out of the growth.

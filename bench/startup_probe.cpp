@@ -5,6 +5,7 @@
 #include "app_info.h"
 #include "main_window.h"
 #include "startup.h"
+#include "theme.h"
 
 #include <QApplication>
 #include <QEvent>

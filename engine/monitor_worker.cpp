@@ -1,5 +1,7 @@
 #include "monitor_worker.h"
 
+#include "host_port.h"
+#include "log_line.h"
 #include "log_time.h"
 #include "probe.h"
 #include "wait_limit.h"
@@ -12,19 +14,18 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr Clock::duration wait_step = std::chrono::milliseconds(50);
+constexpr Clock::duration WAIT_STEP = std::chrono::milliseconds(50);
 
 } // namespace
 
 QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
 {
-    const QString stamp = log_stamp(time);
-    const QString where = QString::fromStdString(host_port(host, port));
+    const QString where = QString::fromStdString(target_name(host, port));
     if (result.ok && result.ms)
-        return QStringLiteral("[%1] OK    %2  %3ms")
-            .arg(stamp, where, QString::number(*result.ms, 'f', 2));
-    return QStringLiteral("[%1] FAIL  %2  %3")
-        .arg(stamp, where, QString::fromStdString(result.reason));
+        return log_line(time, log_tag::ok,
+                        QStringLiteral("%1  %2ms").arg(where, QString::number(*result.ms, 'f', 2)));
+    return log_line(time, log_tag::fail,
+                    QStringLiteral("%1  %2").arg(where, QString::fromStdString(result.reason)));
 }
 
 struct MonitorWorker::State {
@@ -58,7 +59,7 @@ struct MonitorWorker::State {
             for (auto now = Clock::now(); now < wait_end; now = Clock::now()) {
                 if (stop_requested)
                     return;
-                std::this_thread::sleep_for(std::min(wait_step, wait_end - now));
+                std::this_thread::sleep_for(std::min(WAIT_STEP, wait_end - now));
             }
         }
     }

@@ -10,9 +10,9 @@ ConnectOutcome outcome_of(int code)
 {
     if (code == 0)
         return ConnectOutcome::connected;
-    if (code == system::refused_code)
+    if (code == system::REFUSED_CODE)
         return ConnectOutcome::refused;
-    if (code == system::timed_out_code)
+    if (code == system::TIMED_OUT_CODE)
         return ConnectOutcome::timed_out;
     return ConnectOutcome::socket_error;
 }

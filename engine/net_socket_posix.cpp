@@ -46,7 +46,7 @@ int connect_error(const Address& address, std::chrono::steady_clock::time_point 
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
-            return timed_out_code;
+            return TIMED_OUT_CODE;
         pollfd watch{socket.get(), POLLOUT, 0};
         const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
         if (ready < 0) {

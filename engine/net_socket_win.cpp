@@ -148,20 +148,20 @@ int attempt_error(SOCKET s, bool in_exception_set)
     return error;
 }
 
-constexpr int still_waiting = -1;
+constexpr int STILL_WAITING = -1;
 
 // Waits until one of `pending` answers or `until` passes. Returns 0 when one connected, the
-// code of a failure that decides the attempt, or still_waiting. With `resending`, a socket
+// code of a failure that decides the attempt, or STILL_WAITING. With `resending`, a socket
 // that gave up by itself (its single SYN unanswered) is dropped instead: a later SYN may
 // still be answered.
 int wait_for_answer(std::vector<SocketGuard>& pending, Clock::time_point until, bool resending)
 {
     const auto left = std::chrono::ceil<std::chrono::microseconds>(until - Clock::now());
     if (left.count() <= 0)
-        return still_waiting;
+        return STILL_WAITING;
     if (pending.empty()) {
         std::this_thread::sleep_until(until);
-        return still_waiting;
+        return STILL_WAITING;
     }
     fd_set writable;
     fd_set failed;
@@ -179,7 +179,7 @@ int wait_for_answer(std::vector<SocketGuard>& pending, Clock::time_point until, 
     if (::select(0, nullptr, &writable, &failed, &wait) == SOCKET_ERROR)
         return WSAGetLastError();
 
-    int verdict = still_waiting;
+    int verdict = STILL_WAITING;
     for (auto it = pending.begin(); it != pending.end();) {
         const bool in_failed = FD_ISSET(it->get(), &failed) != 0;
         if (!in_failed && FD_ISSET(it->get(), &writable) == 0) {
@@ -193,7 +193,7 @@ int wait_for_answer(std::vector<SocketGuard>& pending, Clock::time_point until, 
             it = pending.erase(it);
             continue;
         }
-        if (verdict == still_waiting)
+        if (verdict == STILL_WAITING)
             verdict = error;
         ++it;
     }
@@ -232,7 +232,7 @@ int connect_error(const Address& address, Clock::time_point deadline, Resend res
     while (true) {
         const auto now = Clock::now();
         if (now >= deadline)
-            return timed_out_code;
+            return TIMED_OUT_CODE;
         // select watches at most FD_SETSIZE sockets; no limit of a day comes near it.
         const bool may_resend = resending && pending.size() < FD_SETSIZE;
         const auto next_start = start + resend_offset(attempts);
@@ -246,7 +246,7 @@ int connect_error(const Address& address, Clock::time_point deadline, Resend res
         }
         const int verdict = wait_for_answer(
             pending, may_resend ? std::min(deadline, next_start) : deadline, resending);
-        if (verdict != still_waiting)
+        if (verdict != STILL_WAITING)
             return verdict;
     }
 }

@@ -38,18 +38,18 @@
 namespace net::system {
 
 #ifdef _WIN32
-inline constexpr int refused_code = WSAECONNREFUSED;
-inline constexpr int timed_out_code = WSAETIMEDOUT;
+inline constexpr int REFUSED_CODE = WSAECONNREFUSED;
+inline constexpr int TIMED_OUT_CODE = WSAETIMEDOUT;
 #else
-inline constexpr int refused_code = ECONNREFUSED;
-inline constexpr int timed_out_code = ETIMEDOUT;
+inline constexpr int REFUSED_CODE = ECONNREFUSED;
+inline constexpr int TIMED_OUT_CODE = ETIMEDOUT;
 #endif
 
 // Readies the system's sockets and resolver; cheap after the first call, safe on any thread.
 void start();
 
 // The system's error code of one connection attempt to `address`: 0 when it connected,
-// timed_out_code when `deadline` passed first. Every socket it opened is closed before it
+// TIMED_OUT_CODE when `deadline` passed first. Every socket it opened is closed before it
 // returns, and nothing is sent.
 int connect_error(const Address& address, std::chrono::steady_clock::time_point deadline);
 

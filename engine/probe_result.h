@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The reason words a probe can end with. "OK" alone means online.
 namespace reason {
@@ -12,6 +13,12 @@ inline constexpr const char* refused = "REFUSED";
 inline constexpr const char* unreachable = "UNREACHABLE";
 inline constexpr const char* error = "ERROR";
 } // namespace reason
+
+// Whether a target whose latest probe ended with `reason_word` is online: "OK" alone.
+inline bool is_online(std::string_view reason_word)
+{
+    return reason_word == reason::ok;
+}
 
 // Outcome of one connection attempt to a target.
 struct ProbeResult {

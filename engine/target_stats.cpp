@@ -2,9 +2,13 @@
 
 #include <utility>
 
-std::string host_port(const std::string& host, int port)
+std::vector<HostPort> listed_targets(const TargetList& list)
 {
-    return host + ':' + std::to_string(port);
+    std::vector<HostPort> named;
+    named.reserve(list.size());
+    for (const auto& target : list)
+        named.push_back({target->host, target->port});
+    return named;
 }
 
 TargetStats::TargetStats(std::string host_, int port_, std::optional<std::string> ip_)
@@ -40,8 +44,8 @@ void TargetStats::record(const ProbeResult& result)
 void TargetStats::push_history(std::optional<double> ms)
 {
     history_[history_next_] = ms;
-    history_next_ = (history_next_ + 1) % history_capacity;
-    if (history_count_ < history_capacity)
+    history_next_ = (history_next_ + 1) % HISTORY_CAPACITY;
+    if (history_count_ < HISTORY_CAPACITY)
         ++history_count_;
 }
 
@@ -76,9 +80,9 @@ std::vector<std::optional<double>> TargetStats::history() const
     std::vector<std::optional<double>> oldest_first;
     oldest_first.reserve(history_count_);
     const std::size_t oldest =
-        (history_next_ + history_capacity - history_count_) % history_capacity;
+        (history_next_ + HISTORY_CAPACITY - history_count_) % HISTORY_CAPACITY;
     for (std::size_t i = 0; i < history_count_; ++i)
-        oldest_first.push_back(history_[(oldest + i) % history_capacity]);
+        oldest_first.push_back(history_[(oldest + i) % HISTORY_CAPACITY]);
     return oldest_first;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_port.h"
 #include "probe_result.h"
 
 #include <array>
@@ -12,9 +13,6 @@
 
 // The em dash shown wherever a value does not exist yet (UTF-8).
 inline constexpr const char* NO_VALUE = "\xE2\x80\x94";
-
-// "host:port": how the table, the chart and the log name a target.
-std::string host_port(const std::string& host, int port);
 
 struct MinAvgMax {
     std::optional<double> min;
@@ -31,7 +29,7 @@ struct MinAvgMax {
 // probes as after one: it keeps running figures of the latencies, not the latencies.
 class TargetStats {
 public:
-    static constexpr std::size_t history_capacity = 120;
+    static constexpr std::size_t HISTORY_CAPACITY = 120;
 
     TargetStats(std::string host, int port, std::optional<std::string> ip);
 
@@ -72,7 +70,7 @@ private:
     std::optional<double> last_ms_;
     std::string last_reason_ = NO_VALUE;
     // The latest probes in a ring of fixed slots: recording allocates nothing.
-    std::array<std::optional<double>, history_capacity> history_{};
+    std::array<std::optional<double>, HISTORY_CAPACITY> history_{};
     std::size_t history_next_ = 0;  // the slot the next probe takes
     std::size_t history_count_ = 0; // slots in use
     void push_history(std::optional<double> ms);
@@ -85,3 +83,6 @@ private:
 };
 
 using TargetList = std::vector<std::shared_ptr<TargetStats>>;
+
+// The targets of `list` as the user named them, in list order.
+std::vector<HostPort> listed_targets(const TargetList& list);

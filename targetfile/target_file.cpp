@@ -8,7 +8,6 @@
 #include <array>
 #include <limits>
 #include <optional>
-#include <set>
 #include <utility>
 
 namespace {
@@ -67,11 +66,8 @@ std::vector<HostPort> read_target_file(std::string_view bytes, const std::vector
     if (bytes.starts_with(byte_order_mark))
         bytes.remove_prefix(byte_order_mark.size());
     const std::string text = drop_invalid_utf8(bytes);
-    std::set<std::pair<std::string, int>> seen;
-    for (const HostPort& target : listed)
-        seen.emplace(target.host, target.port);
 
-    std::vector<HostPort> accepted;
+    std::vector<HostPort> named;
     const std::string_view all = text;
     std::size_t start = 0;
     while (start < all.size()) {
@@ -85,11 +81,10 @@ std::vector<HostPort> read_target_file(std::string_view bytes, const std::vector
         else
             start = end + 1;
 
-        std::optional<HostPort> target = parse_line(line);
-        if (target && seen.emplace(target->host, target->port).second)
-            accepted.push_back(std::move(*target));
+        if (std::optional<HostPort> target = parse_line(line))
+            named.push_back(std::move(*target));
     }
-    return accepted;
+    return without_duplicates(std::move(named), listed);
 }
 
 std::string write_target_file(const std::vector<HostPort>& targets, std::string_view line_end)

@@ -234,10 +234,10 @@ void TestAccessibility::cells_are_read_whole_under_their_headers()
 
     QAccessibleTableInterface* cells = interface_of(&table)->tableInterface();
     QVERIFY(cells != nullptr);
-    QCOMPARE(cells->columnCount(), column_count);
+    QCOMPARE(cells->columnCount(), COLUMN_COUNT);
     const QStringList headers = column_headers();
     const QStringList texts{whole, "OFFLINE", "REFUSED"};
-    for (int column = 0; column < column_count; ++column) {
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
         QAccessibleInterface* cell = cells->cellAt(0, column);
         QVERIFY(cell != nullptr);
         if (column < texts.size())

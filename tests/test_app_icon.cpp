@@ -1,6 +1,5 @@
-// The program's icon: every size of the .ico reads back as drawn, and the window shares the
+// The program's icon: every size of the .ico reads back as drawn, and the window shows the
 // application's copy instead of decoding the file again.
-#include "app_info.h"
 #include "latency_chart.h"
 #include "log_pane.h"
 #include "main_window.h"
@@ -8,10 +7,8 @@
 #include "startup.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestAppIcon : public QObject {
@@ -19,7 +16,6 @@ class TestAppIcon : public QObject {
 private Q_SLOTS:
     void every_size_reads_back_as_drawn();
     void window_shares_the_application_icon();
-    void another_file_is_read_afresh();
 };
 
 void TestAppIcon::every_size_reads_back_as_drawn()
@@ -54,16 +50,6 @@ void TestAppIcon::window_shares_the_application_icon()
 
     MainWindow w;
     QCOMPARE(w.windowIcon().cacheKey(), app_icon.cacheKey());
-}
-
-void TestAppIcon::another_file_is_read_afresh()
-{
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(ICON_NAME);
-    QVERIFY(QFile::copy(resource_path(ICON_NAME), copy));
-    const QIcon icon = icon_from_file(copy);
-    QVERIFY(icon.cacheKey() != QApplication::windowIcon().cacheKey());
-    QCOMPARE(icon.availableSizes(), QApplication::windowIcon().availableSizes());
 }
 
 QTEST_MAIN(TestAppIcon)

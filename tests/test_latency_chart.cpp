@@ -103,7 +103,7 @@ void TestLatencyChart::plot_of_a_history()
     QFETCH(Runs, runs);
     QFETCH(double, top);
 
-    const ChartPlot plot = chart_plot(history_of(probes));
+    const ChartPlot plot = chart_plot_for(history_of(probes));
     QCOMPARE(plot.runs, runs);
     QCOMPARE(plot.top, top);
     QList<QPointF> all;
@@ -129,7 +129,7 @@ void TestLatencyChart::selected_target_is_drawn_from_its_record()
     record_probes(target, {3000.0, failed_probe, 12.0, 14.0}, reason::timeout);
     w.table()->selectRow(1); // the selection change redraws the chart
 
-    const ChartPlot plot = chart_plot(target.history());
+    const ChartPlot plot = chart_plot_for(target.history());
     QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: 127.0.0.1:2"));
     QCOMPARE(w.latency_chart()->points(), plot.points());
     QCOMPARE(w.latency_chart()->axis_y()->min(), 0.0);

@@ -20,7 +20,7 @@ namespace {
 QStringList result_texts(const RowView& row)
 {
     QStringList out;
-    for (const Column column : result_columns)
+    for (const Column column : RESULT_COLUMNS)
         out << row.text(column);
     return out;
 }
@@ -28,7 +28,7 @@ QStringList result_texts(const RowView& row)
 QStringList result_cells(const MainWindow& w, int row)
 {
     QStringList out;
-    for (const Column column : result_columns)
+    for (const Column column : RESULT_COLUMNS)
         out << cell_text(w, row, column);
     return out;
 }
@@ -94,7 +94,7 @@ void TestLiveTable::check_row_view()
 
     TargetStats target("127.0.0.1", 1, std::nullopt);
     record_probes(target, probes);
-    const RowView row = ::row_view(target.snapshot());
+    const RowView row = row_view_for(target.snapshot());
 
     QCOMPARE(result_texts(row), cells);
     QCOMPARE(row.status_colour, status_colour);
@@ -124,13 +124,13 @@ void TestLiveTable::drawing_copies_the_view_into_its_row_only()
     record_probes(target, {7.0, failed_probe});
     w.draw_row(1);
 
-    const RowView expected = ::row_view(target.snapshot());
+    const RowView expected = row_view_for(target.snapshot());
     QCOMPARE(result_cells(w, 1), result_texts(expected));
     QCOMPARE(w.table()->item(1, col(Column::status))->foreground().color(), expected.status_colour);
     QCOMPARE(w.table()->item(1, col(Column::reason))->foreground().color(), expected.reason_colour);
     QCOMPARE(cell_text(w, 1, Column::target), QStringLiteral("127.0.0.1:2 (127.0.0.1)"));
     // The other row is left as it was.
-    QCOMPARE(result_cells(w, 0), QStringList(column_count - 1, QStringLiteral("\u2014")));
+    QCOMPARE(result_cells(w, 0), QStringList(COLUMN_COUNT - 1, QStringLiteral("\u2014")));
 }
 
 void TestLiveTable::updates_for_rows_past_the_end_are_ignored()
@@ -171,7 +171,7 @@ void TestLiveTable::long_history_row_matches_a_plain_computation()
         }
     }
     success(12.345);
-    const RowView row = ::row_view(t.snapshot());
+    const RowView row = row_view_for(t.snapshot());
 
     double sum = 0.0;
     for (const double v : all)

@@ -59,7 +59,7 @@ void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
 
     QCOMPARE(first_column(w), (QStringList{"a.b:80", "127.0.0.1:8080 (127.0.0.1)"}));
     for (int row = 0; row < 2; ++row)
-        for (const Column column : result_columns)
+        for (const Column column : RESULT_COLUMNS)
             QCOMPARE(cell_text(w, row, column), QStringLiteral("\u2014"));
 
     const QTextBlock added_a = w.log()->document()->lastBlock().previous();

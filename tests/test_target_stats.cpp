@@ -170,7 +170,7 @@ TEST(TargetStats, ReaderNeverSeesAHalfAppliedResult)
         if ((s.ok > 0) != s.min_avg_max.avg.has_value())
             ++torn;
         const auto history = t.history();
-        if (history.size() > TargetStats::history_capacity)
+        if (history.size() > TargetStats::HISTORY_CAPACITY)
             ++torn;
     }
     writer.join();

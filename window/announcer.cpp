@@ -7,7 +7,7 @@
 namespace {
 
 // More than this many at once are counted rather than read out.
-constexpr qsizetype messages_read_out = 3;
+constexpr qsizetype MESSAGES_READ_OUT = 3;
 
 QAccessibleInterface* notification_interface(const QString& class_name, QObject* object)
 {
@@ -67,11 +67,11 @@ void Announcer::flush()
 
 QString joined_announcement(const QStringList& messages)
 {
-    if (messages.size() <= messages_read_out)
+    if (messages.size() <= MESSAGES_READ_OUT)
         return messages.join(QStringLiteral(". "));
     return QStringLiteral("%1. %2 more targets changed")
-        .arg(messages.first(messages_read_out).join(QStringLiteral(". ")))
-        .arg(messages.size() - messages_read_out);
+        .arg(messages.first(MESSAGES_READ_OUT).join(QStringLiteral(". ")))
+        .arg(messages.size() - MESSAGES_READ_OUT);
 }
 
 QString status_announcement(const StatusChange& change)

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr double floor_top_ms = 50.0;
-constexpr double ceiling_top_ms = 2000.0;
-constexpr double headroom = 1.4;
+constexpr double FLOOR_TOP_MS = 50.0;
+constexpr double CEILING_TOP_MS = 2000.0;
+constexpr double HEADROOM = 1.4;
 
 } // namespace
 
@@ -20,7 +20,7 @@ QList<QPointF> ChartPlot::points() const
     return all;
 }
 
-ChartPlot chart_plot(const std::vector<std::optional<double>>& history)
+ChartPlot chart_plot_for(const std::vector<std::optional<double>>& history)
 {
     ChartPlot plot;
     std::optional<double> slowest;
@@ -28,10 +28,10 @@ ChartPlot chart_plot(const std::vector<std::optional<double>>& history)
         if (entry && (!slowest || *entry > *slowest))
             slowest = entry;
     plot.top = std::max(
-        floor_top_ms, std::min(ceiling_top_ms, slowest.value_or(chart_default_top_ms) * headroom));
+        FLOOR_TOP_MS, std::min(CEILING_TOP_MS, slowest.value_or(CHART_DEFAULT_TOP_MS) * HEADROOM));
 
     const std::size_t first =
-        history.size() > chart_span ? history.size() - chart_span : std::size_t{0};
+        history.size() > CHART_SPAN ? history.size() - CHART_SPAN : std::size_t{0};
     bool in_run = false;
     for (std::size_t i = first; i < history.size(); ++i) {
         if (!history[i]) {
@@ -59,5 +59,5 @@ QString chart_description_for(const TargetStats* target)
         return QStringLiteral("No target selected; select one in the results table");
     return QStringLiteral("Latency in milliseconds of %1 over its last %2 probes")
         .arg(target_name(*target))
-        .arg(chart_span);
+        .arg(CHART_SPAN);
 }

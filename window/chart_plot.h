@@ -11,8 +11,8 @@ class TargetStats;
 
 // The latency chart's fixed frame: how many of the latest probes it spans, and the height
 // of its scale before any target is drawn.
-inline constexpr int chart_span = 60;
-inline constexpr double chart_default_top_ms = 200.0;
+inline constexpr int CHART_SPAN = 60;
+inline constexpr double CHART_DEFAULT_TOP_MS = 200.0;
 
 // What the chart shows for one history. Needs no window.
 struct ChartPlot {
@@ -23,16 +23,16 @@ struct ChartPlot {
     // of one point.
     QList<QList<QPointF>> runs;
     // The vertical scale runs from 0 to this many milliseconds.
-    double top = chart_default_top_ms;
+    double top = CHART_DEFAULT_TOP_MS;
 
     // Every point of every stretch, in order.
     QList<QPointF> points() const;
 };
 
-// The chart of `history` (oldest first, none for a failed probe): its latest `chart_span`
+// The chart of `history` (oldest first, none for a failed probe): its latest `CHART_SPAN`
 // entries as points from x = 0, and a scale with headroom over the slowest latency in the
 // whole history, so that the scale does not jump when a slow probe scrolls out of view.
-ChartPlot chart_plot(const std::vector<std::optional<double>>& history);
+ChartPlot chart_plot_for(const std::vector<std::optional<double>>& history);
 
 // The chart card's title for a target, or for none selected.
 QString chart_title_for(const TargetStats* target);

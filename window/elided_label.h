@@ -6,6 +6,7 @@
 // rather than asking for room for all of it, so a long text never widens the window. The
 // end of the text stays visible; text() stays whole.
 class MiddleElidedLabel : public QLabel {
+    Q_OBJECT
 public:
     using QLabel::QLabel;
     QSize minimumSizeHint() const override;

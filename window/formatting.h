@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "host_port.h"
+#include "log_line.h"
 #include "log_time.h"
 #include "target_stats.h"
 
@@ -29,11 +31,11 @@ inline QString fmt_ms(std::optional<double> ms)
 // "host:port" of a target.
 inline QString target_name(const TargetStats& target)
 {
-    return QString::fromStdString(host_port(target.host, target.port));
+    return QString::fromStdString(target_name(target.host, target.port));
 }
 
 // "[HH:MM:SS] INFO  message", stamped with the local time of day.
 inline QString info_line(const QString& message)
 {
-    return QStringLiteral("[%1] INFO  %2").arg(log_stamp(local_time_of_day()), message);
+    return log_line(local_time_of_day(), log_tag::info, message);
 }

@@ -9,6 +9,7 @@
 // minimum also holds the scrolled content at its width, so the room is judged from the scroll
 // area's viewport, which follows the window, as well as from the row.
 class HostField : public QLineEdit {
+    Q_OBJECT
 public:
     // `row` is the widget whose layout holds the field; it must already sit where it stays.
     explicit HostField(QWidget* row);

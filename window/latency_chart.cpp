@@ -59,8 +59,8 @@ LatencyChart::LatencyChart(QWidget* parent) : QFrame(parent)
     chart_->legend()->hide();
     chart_->setBackgroundVisible(false);
     chart_->setPlotAreaBackgroundVisible(false);
-    axis_x_ = make_axis(chart_span, 7, chart_);
-    axis_y_ = make_axis(chart_default_top_ms, 6, chart_);
+    axis_x_ = make_axis(CHART_SPAN, 7, chart_);
+    axis_y_ = make_axis(CHART_DEFAULT_TOP_MS, 6, chart_);
     chart_->addAxis(axis_x_, Qt::AlignBottom);
     chart_->addAxis(axis_y_, Qt::AlignLeft);
     // The first line takes the theme's colour for a chart's first series; the others copy it.
@@ -93,9 +93,9 @@ void LatencyChart::show_target(const TargetStats* target)
         draw_runs({});
         return;
     }
-    const ChartPlot plot = chart_plot(target->history());
+    const ChartPlot plot = chart_plot_for(target->history());
     draw_runs(plot.runs);
-    axis_x_->setRange(0, chart_span);
+    axis_x_->setRange(0, CHART_SPAN);
     axis_y_->setRange(0, plot.top);
 }
 

@@ -15,6 +15,7 @@ class TargetStats;
 // broken where probes failed, under a title naming the target. The axes and the lines are
 // kept and redrawn in place.
 class LatencyChart : public QFrame {
+    Q_OBJECT
 public:
     explicit LatencyChart(QWidget* parent);
 

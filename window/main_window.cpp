@@ -2,19 +2,19 @@
 
 #include "announcer.h"
 #include "app_info.h"
-#include "colours.h"
+#include "control_widgets.h"
 #include "header_pills.h"
 #include "host_field.h"
 #include "latency_chart.h"
 #include "log_pane.h"
+#include "lookup_progress.h"
 #include "monitor_worker.h"
 #include "results_drawing.h"
 #include "results_table.h"
 #include "signals.h"
-#include "startup.h"
+#include "target_file_actions.h"
 #include "theme.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,48 +32,15 @@ namespace {
 // The share of the screen's width and height the window opens at.
 constexpr double OPENING_SHARE = 0.8;
 
-QFrame* make_card(const QString& object_name, QWidget* parent)
-{
-    auto* card = new QFrame(parent);
-    card->setObjectName(object_name);
-    return card;
-}
-
-QSpinBox* make_spin_box(int minimum, int maximum, int value, QWidget* parent)
-{
-    auto* box = new QSpinBox(parent);
-    box->setRange(minimum, maximum);
-    box->setValue(value);
-    return box;
-}
-
-// A label that names `field`, for screen readers as well: the field takes its accessible
-// name from its buddy.
-QLabel* make_field_label(const QString& text, QWidget* field, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    return label;
-}
-
-QPushButton* make_button(const QString& text, const QString& object_name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    if (!object_name.isEmpty())
-        button->setObjectName(object_name);
-    return button;
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("%1 v%2").arg(APP_NAME, VERSION));
     setMinimumSize(1180, 740);
-    const QString icon_path = resource_path(ICON_NAME);
-    if (QFile::exists(icon_path))
-        setWindowIcon(icon_from_file(icon_path));
 
+    lookups_ = std::make_unique<LookupProgress>(this);
+    file_actions_ = std::make_unique<TargetFileActions>(this, *lookups_);
     signals_ = new Signals(this);
     signals_link_ = std::make_shared<SignalsLink>(signals_);
 
@@ -195,12 +162,10 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
         QStringLiteral("Seconds to wait for each connection, 1 to 10"));
     btn_start_ = make_button(QStringLiteral("Start monitoring"), QStringLiteral("Primary"), card);
     btn_stop_ = make_button(QStringLiteral("Stop"), {}, card);
-    // The application style sheet's rules for the named buttons outrank its rule for
-    // disabled buttons, so a disabled Start or Remove would look pressable. A sheet of
-    // their own restores the disabled look (a button's own sheet always wins).
-    const QString disabled = QStringLiteral("QPushButton:disabled { %1 }");
-    btn_start_->setStyleSheet(disabled.arg(colour::disabled_button_look(QStringLiteral("0px"))));
-    btn_remove_->setStyleSheet(disabled.arg(colour::disabled_button_look()));
+    // Disabled, Start and Remove would otherwise keep the look of their names and seem
+    // pressable. Start has no border when enabled, and keeps none.
+    btn_start_->setStyleSheet(disabled_button_sheet(QStringLiteral("0px")));
+    btn_remove_->setStyleSheet(disabled_button_sheet());
 
     row->addWidget(make_field_label(QStringLiteral("Host:"), in_host_, card));
     row->addWidget(in_host_, 1);
@@ -258,7 +223,7 @@ void MainWindow::refresh_top_pills()
         std::chrono::steady_clock::now() - *started_at);
     int online = 0;
     for (const auto& target : targets)
-        if (target->last_reason() == reason::ok)
+        if (is_online(target->last_reason()))
             ++online;
     pills_->show_running(online, static_cast<int>(targets.size()), up.count());
     pills_->show_pace(worker->last_cycle(), worker->interval());

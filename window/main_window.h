@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_port.h"
 #include "target_stats.h"
 
 #include <QMainWindow>
@@ -13,9 +14,9 @@
 class Announcer;
 class FileDialogs;
 class HeaderPills;
-struct HostPort;
 class LatencyChart;
 class LogPane;
+class LookupProgress;
 class MonitorWorker;
 class QFrame;
 class QLabel;
@@ -27,6 +28,7 @@ class ResultsDrawing;
 class ResultsTable;
 class Signals;
 class SignalsLink;
+class TargetFileActions;
 
 // The program's only window. It holds the target list and the running worker, composes the
 // parts that show them (header pills, results table, latency chart, log pane) with the
@@ -46,7 +48,7 @@ public:
     void add_target();
     void remove_selected();
     void update_controls_state();
-    // Appends a record (with its looked-up address) and a row of dashes for it.
+    // Appends a record (with its address, looked up here) and a row of dashes for it.
     void append_target(const std::string& host, int port);
 
     // Monitoring.
@@ -62,7 +64,7 @@ public:
     void export_targets();
     void import_targets();
     // Who answers the file actions' questions; none means the system's dialogs. Not owned.
-    void set_file_dialogs(FileDialogs* dialogs) { file_dialogs = dialogs; }
+    void set_file_dialogs(FileDialogs* dialogs);
 
     const TargetList& target_list() const { return targets; }
     bool is_monitoring() const { return worker != nullptr; }
@@ -100,17 +102,15 @@ private:
     void connect_monitoring();
     void connect_file_actions();
     // Appends a record for an address already looked up, and its row.
-    void append_looked_up_target(const std::string& host, int port, std::optional<std::string> ip);
-    // Appends `accepted` in order, their addresses looked up off the GUI thread while a
-    // progress dialog titled `action` offers to cancel. Returns how many were appended.
-    std::size_t append_with_lookups(const std::vector<HostPort>& accepted, const QString& action);
+    void append_record(const HostPort& target, std::optional<std::string> ip);
 
     TargetList targets;
     std::unique_ptr<MonitorWorker> worker;
     std::optional<std::chrono::steady_clock::time_point> started_at;
     Signals* signals_ = nullptr;
     std::shared_ptr<SignalsLink> signals_link_;
-    FileDialogs* file_dialogs = nullptr;
+    std::unique_ptr<LookupProgress> lookups_;
+    std::unique_ptr<TargetFileActions> file_actions_;
 
     QLabel* lbl_title_ = nullptr;
     QLabel* lbl_sub_ = nullptr;

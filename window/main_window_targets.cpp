@@ -3,8 +3,8 @@
 
 #include "formatting.h"
 #include "host.h"
+#include "lookup_progress.h"
 #include "results_table.h"
-#include "target_file.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,7 +12,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 
-#include <algorithm>
+#include <functional>
 
 void MainWindow::connect_target_editing()
 {
@@ -33,31 +33,26 @@ void MainWindow::connect_target_editing()
 
 void MainWindow::append_target(const std::string& host, int port)
 {
-    append_looked_up_target(host, port, resolve_ip(host));
+    append_record({host, port}, resolve_ip(host));
 }
 
-void MainWindow::append_looked_up_target(const std::string& host, int port,
-                                         std::optional<std::string> ip)
+void MainWindow::append_record(const HostPort& target, std::optional<std::string> ip)
 {
-    targets.push_back(std::make_shared<TargetStats>(host, port, std::move(ip)));
+    targets.push_back(std::make_shared<TargetStats>(target.host, target.port, std::move(ip)));
     table_->append_row(*targets.back());
 }
 
 void MainWindow::add_target()
 {
-    const std::string host = in_host_->text().trimmed().toStdString();
-    const int port = in_port_->value();
-
-    if (!is_valid_host(host)) {
+    const HostPort typed{in_host_->text().trimmed().toStdString(), in_port_->value()};
+    if (!is_valid_host(typed.host)) {
         QMessageBox::warning(this, QStringLiteral("Host inválido"),
                              QStringLiteral("Ingresá una IP completa (x.x.x.x) o un dominio con "
                                             "punto (ej: example.com)."));
         return;
     }
-    const bool duplicate = std::any_of(targets.begin(), targets.end(), [&](const auto& target) {
-        return target->host == host && target->port == port;
-    });
-    if (duplicate) {
+    const std::vector<HostPort> added = without_duplicates({typed}, listed_targets(targets));
+    if (added.empty()) {
         QMessageBox::information(this, QStringLiteral("Duplicado"),
                                  QStringLiteral("Ese target ya existe."));
         return;
@@ -65,7 +60,8 @@ void MainWindow::add_target()
 
     // Looked up as an import's targets are, off the GUI thread: a silent name server would
     // otherwise leave the window unpainted for the resolver's whole time-out.
-    if (append_with_lookups({{host, port}}, QStringLiteral("Add target")) == 0)
+    if (lookups_->append_looked_up(added, QStringLiteral("Add target"),
+                                   std::bind_front(&MainWindow::append_record, this)) == 0)
         return; // cancelled
     append_log(info_line(QStringLiteral("Added %1").arg(target_name(*targets.back()))));
     update_controls_state();

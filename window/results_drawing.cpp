@@ -14,7 +14,7 @@ ResultsDrawing::ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* l
       table_(table), log_(log)
 {
     timer_.setSingleShot(true);
-    timer_.setInterval(draw_period);
+    timer_.setInterval(DRAW_PERIOD);
     connect(&timer_, &QTimer::timeout, this, &ResultsDrawing::draw_now);
     // Direct: each result is only left in the inbox, on the worker's thread, in the order
     // sent; an old worker finishing its last probe beside a new one leaves it there too.

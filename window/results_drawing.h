@@ -12,7 +12,7 @@ class LogPane;
 class Signals;
 
 // Shows what workers send: their results wait in an inbox, filled on the workers' threads,
-// and are drawn together at most every `draw_period` (50 ms) in one drawing: the rows whose
+// and are drawn together at most every `DRAW_PERIOD` (50 ms) in one drawing: the rows whose
 // records changed, the newest log lines, and from them the status changes. The table and the
 // log of one drawing show the same moment, and the window's cost per second follows what it
 // shows, not how many results arrive.

@@ -18,7 +18,7 @@ struct ResultsTable::RowState {
     const RowView& view() const
     {
         if (stale) {
-            shown = row_view(target.snapshot());
+            shown = row_view_for(target.snapshot());
             stale = false;
         }
         return shown;
@@ -70,7 +70,7 @@ private:
 } // namespace
 
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
-    : QTableWidget(0, column_count, parent), targets_(targets)
+    : QTableWidget(0, COLUMN_COUNT, parent), targets_(targets)
 {
     setHorizontalHeaderLabels(column_headers());
     verticalHeader()->setVisible(false);
@@ -96,14 +96,14 @@ ResultsTable::~ResultsTable() = default;
 
 void ResultsTable::append_row(const TargetStats& target)
 {
-    const QString label = target_label(target);
+    const QString label = target_cell_text(target);
     const int row = rowCount();
     insertRow(row);
     auto state = std::make_shared<RowState>(target);
     auto* name = new QTableWidgetItem(label);
     name->setToolTip(label); // the column is narrow; the tip shows the whole target
     setItem(row, col(Column::target), name);
-    for (const Column column : result_columns)
+    for (const Column column : RESULT_COLUMNS)
         setItem(row, col(column), new ResultCell(state, column));
     rows_.push_back(std::move(state));
 }
@@ -125,7 +125,7 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows)
             continue;
         RowState& state = *rows_[static_cast<std::size_t>(row)];
         const std::string reason_word = state.target.last_reason();
-        const bool online = reason_word == reason::ok;
+        const bool online = is_online(reason_word);
         // A target's first result is no change, and a repeated one is not told again.
         if (state.has_result && state.online != online)
             drawn.changes.append({target_name(state.target), online,
@@ -141,7 +141,7 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows)
     }
     if (first_dirty >= 0) {
         const QRect top = visualRect(model()->index(first_dirty, 0));
-        const QRect bottom = visualRect(model()->index(last_dirty, column_count - 1));
+        const QRect bottom = visualRect(model()->index(last_dirty, COLUMN_COUNT - 1));
         viewport()->update(top.united(bottom));
     }
     return drawn;

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The results table: one row per target, in list order, each shown from its record
-// (row_view) through ResultsDelegate. A drawing only marks the rows whose records changed;
+// (row_view_for) through ResultsDelegate. A drawing only marks the rows whose records changed;
 // a marked row reads its record again when it is next shown or read (painted, or read by a
 // screen reader), once however many results came in between. So rows out of sight cost
 // nothing but the mark, and a visible row is repainted once per drawing.

@@ -3,9 +3,9 @@
 #include "colours.h"
 #include "formatting.h"
 
-RowView row_view(const TargetStats::Snapshot& s)
+RowView row_view_for(const TargetStats::Snapshot& s)
 {
-    const bool online = s.last_reason == reason::ok;
+    const bool online = is_online(s.last_reason);
     RowView row;
     const auto set = [&row](Column column, QString text) {
         row.texts[col(column)] = std::move(text);
@@ -24,7 +24,7 @@ RowView row_view(const TargetStats::Snapshot& s)
     return row;
 }
 
-QString target_label(const TargetStats& target)
+QString target_cell_text(const TargetStats& target)
 {
     QString label = target_name(target);
     if (target.ip)

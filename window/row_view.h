@@ -11,7 +11,7 @@
 // What a target's row shows once it has a result. Needs no window: the table copies it in.
 struct RowView {
     // Indexed by column; the Target cell is left empty, as a result never changes it.
-    std::array<QString, column_count> texts;
+    std::array<QString, COLUMN_COUNT> texts;
     QColor status_colour;
     QColor reason_colour;
 
@@ -20,7 +20,7 @@ struct RowView {
 
 // The row for a record's state: Status, Reason, the latencies, the counts and the success
 // rate, with a point as decimal separator whatever the locale.
-RowView row_view(const TargetStats::Snapshot& snapshot);
+RowView row_view_for(const TargetStats::Snapshot& snapshot);
 
 // The Target cell: "host:port", and " (ip)" after it when an address was looked up.
-QString target_label(const TargetStats& target);
+QString target_cell_text(const TargetStats& target);

@@ -16,7 +16,7 @@ enum class Column {
     success_pct,
 };
 
-inline constexpr int column_count = static_cast<int>(Column::success_pct) + 1;
+inline constexpr int COLUMN_COUNT = static_cast<int>(Column::success_pct) + 1;
 
 // The column's position in the table.
 constexpr int col(Column column)
@@ -25,7 +25,7 @@ constexpr int col(Column column)
 }
 
 // Every column after Target: the ones a probe result fills in.
-inline constexpr Column result_columns[] = {Column::status, Column::reason, Column::last_ms,
+inline constexpr Column RESULT_COLUMNS[] = {Column::status, Column::reason, Column::last_ms,
                                             Column::min,    Column::avg,    Column::max,
                                             Column::ok,     Column::fail,   Column::success_pct};
 

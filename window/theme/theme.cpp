@@ -2,6 +2,9 @@
 
 #include "colours.h"
 
+#include <QApplication>
+#include <QFont>
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -10,9 +13,8 @@ namespace {
 
 // The sheets below name their colours ("@card"); each name stands for the colour of that name
 // in colours.h, so that every colour is written once.
-QString with_colours(const char* sheet)
+QString with_colours(QString text)
 {
-    QString text = QString::fromUtf8(sheet);
     // Longer names first, so that "@card" does not take the start of "@card_border".
     std::vector<colour::Named> names(std::begin(colour::palette), std::end(colour::palette));
     std::ranges::sort(names, std::greater{},
@@ -22,9 +24,17 @@ QString with_colours(const char* sheet)
     return text;
 }
 
+// How a disabled button looks, with `border` for its border.
+QString disabled_button_look(const QString& border)
+{
+    return QStringLiteral("background:@card_soft; border:%1; color:@disabled_text;").arg(border);
+}
+
+const QString DISABLED_BORDER = QStringLiteral("1px solid @card_soft_border");
+
 } // namespace
 
-const QString DARK_QSS = with_colours(R"qss(
+const QString DARK_QSS = with_colours(QStringLiteral(R"qss(
 QWidget { background:@page; color:@text; font-family:"Segoe UI"; font-size:12px; }
 QFrame#Card { background:@card; border:1px solid @card_border; border-radius:16px; }
 QFrame#CardSoft { background:@card_soft; border:1px solid @card_soft_border; border-radius:16px; }
@@ -38,18 +48,19 @@ QPushButton:hover { border:1px solid @accent; }
 QPushButton:pressed { background:@card; }
 QPushButton#Primary { background:qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 @accent_deep, stop:1 @accent); border:0px; color:@on_accent; }
 QPushButton#Danger { background:@danger; border:1px solid @danger_border; color:@danger_text; }
-QPushButton:disabled { background:@card_soft; border:1px solid @card_soft_border; color:@disabled_text; }
+QPushButton:disabled { %1 }
 QTableWidget { background:@card; border:1px solid @card_border; border-radius:16px; gridline-color:@card_border; selection-background-color:@selection; selection-color:@text; }
 QHeaderView::section { background:@page; color:@muted; border:0px; padding:10px; font-weight:800; }
 QTextEdit { background:@card; border:1px solid @card_border; border-radius:16px; padding:12px; }
-)qss");
+)qss")
+                                          .arg(disabled_button_look(DISABLED_BORDER)));
 
 // They draw on every platform what the theme means (visible focus, arrows inside the spin
 // boxes' rounded border, dark scroll bars), which the toolkit otherwise leaves undone or
 // draws in its own light colours. The sheet's first rule grounds every widget in the page
 // colour, labels included: a label on a card shows the card instead, and only the pills keep
 // a ground of their own.
-const QString DARK_QSS_ADDITIONS = with_colours(R"qss(
+const QString DARK_QSS_ADDITIONS = with_colours(QStringLiteral(R"qss(
 QFrame#Card QLabel, QFrame#CardSoft QLabel { background:transparent; }
 QFrame#Card QLabel#Pill { background:@raised; }
 QTableWidget QHeaderView { background:transparent; }
@@ -79,4 +90,26 @@ QScrollBar::handle:vertical { min-height:28px; margin:12px 3px 12px 3px; }
 QScrollBar::handle:horizontal { min-width:28px; margin:3px 12px 3px 12px; }
 QScrollBar::add-line, QScrollBar::sub-line { width:0px; height:0px; border:0px; background:transparent; }
 QScrollBar::add-page, QScrollBar::sub-page { background:transparent; }
-)qss");
+)qss"));
+
+QString disabled_button_sheet(const QString& border)
+{
+    return with_colours(
+        QStringLiteral("QPushButton:disabled { %1 }")
+            .arg(disabled_button_look(border.isEmpty() ? DISABLED_BORDER : border)));
+}
+
+void request_application_font()
+{
+    // Where Segoe UI is missing (every system but Windows), the face put in its place is one
+    // of close widths, so that the controls fit the window as they do on Windows.
+    QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"));
+    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+}
+
+void apply_theme(QApplication& app)
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    request_application_font();
+    app.setStyleSheet(DARK_QSS);
+}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QtCore/qnamespace.h>
 
 // Every colour the program paints, each written once: the theme's palette, from which the
@@ -76,16 +75,5 @@ inline constexpr Named palette[] = {
     {"disabled_text", disabled_text},
     {"selection", selection},
 };
-
-// Style sheet declarations for a disabled button, as the application style sheet draws one,
-// with `border` in place of its border when given.
-inline QString disabled_button_look(const QString& border = {})
-{
-    return QStringLiteral("background:%1; border:%2; color:%3;")
-        .arg(QLatin1String(card_soft),
-             border.isEmpty() ? QStringLiteral("1px solid %1").arg(QLatin1String(card_soft_border))
-                              : border,
-             QLatin1String(disabled_text));
-}
 
 } // namespace colour

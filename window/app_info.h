@@ -4,6 +4,8 @@
 
 #include <QString>
 
+// What the program is called and which build it is: the window shows the name and version,
+// the start-up gives them to the system.
 inline const QString APP_NAME = QStringLiteral("Corvane TCP Monitor");
 inline const QString POWERED = QStringLiteral("corvane.example");
 inline const QString VERSION = QStringLiteral(CORVANE_VERSION);

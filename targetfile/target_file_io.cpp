@@ -1,0 +1,53 @@
+#include "target_file_io.h"
+
+#include "target_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <string_view>
+
+namespace {
+
+// Writes all of `bytes`. A write cut short (the disk filled up, a size limit was reached) is
+// tried again for the rest, so that a failure ends on the call that reports the system's
+// reason.
+bool write_all(QFileDevice& file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> save_target_file(const QString& path, const std::vector<HostPort>& targets)
+{
+    const std::string bytes = write_target_file(targets);
+    // Unbuffered, so that every write reaches the system and its failure is seen at once
+    // with its reason. Destroying an uncommitted QSaveFile discards what it wrote.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(file, bytes) ||
+        !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+TargetFileRead load_target_file(const QString& path, const std::vector<HostPort>& listed)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    // A read that fails part-way imports nothing rather than an arbitrary first part.
+    if (file.error() != QFileDevice::NoError)
+        return {{}, file.errorString()};
+    return {
+        read_target_file(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), listed),
+        std::nullopt};
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "host_port.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Writes a file holding `targets` at `path`. It is written beside that path and renamed over
+// it only once complete, so a failed or interrupted write leaves an earlier file there as it
+// was. Returns the system's reason when it could not be written, none when it was.
+std::optional<QString> save_target_file(const QString& path, const std::vector<HostPort>& targets);
+
+// What reading a target file gave: the targets it adds to `listed` (as read_target_file
+// accepts them), or the system's reason when the file could not be opened or read whole.
+struct TargetFileRead {
+    std::vector<HostPort> targets;
+    std::optional<QString> error;
+};
+TargetFileRead load_target_file(const QString& path, const std::vector<HostPort>& listed);

@@ -1,0 +1,56 @@
+#include "target_file_actions.h"
+
+#include "file_dialogs.h"
+#include "formatting.h"
+#include "target_file_io.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+const QString FILE_FILTER = QStringLiteral("Text files (*.txt)");
+
+} // namespace
+
+FileDialogs& TargetFileActions::dialogs() const
+{
+    return dialogs_ != nullptr ? *dialogs_ : system_file_dialogs();
+}
+
+std::optional<QString> TargetFileActions::export_list(const std::vector<HostPort>& listed)
+{
+    const QString path = dialogs().save_file_name(window_, QStringLiteral("Export targets"),
+                                                  QStringLiteral("targets.txt"), FILE_FILTER);
+    if (path.isEmpty())
+        return std::nullopt;
+    if (const std::optional<QString> reason = save_target_file(path, listed)) {
+        QMessageBox::warning(window_, QStringLiteral("No se pudo exportar"),
+                             QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya "
+                                            "existía, quedó como estaba.")
+                                 .arg(QDir::toNativeSeparators(path), *reason));
+        return std::nullopt;
+    }
+    return info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName()));
+}
+
+std::optional<QString> TargetFileActions::import_into(const std::vector<HostPort>& listed,
+                                                      const LookupProgress::Append& append)
+{
+    const QString path =
+        dialogs().open_file_name(window_, QStringLiteral("Import targets"), FILE_FILTER);
+    if (path.isEmpty())
+        return std::nullopt;
+    const TargetFileRead read = load_target_file(path, listed);
+    if (read.error) {
+        QMessageBox::warning(window_, QStringLiteral("No se pudo importar"),
+                             QStringLiteral("No se pudo leer %1: %2.")
+                                 .arg(QDir::toNativeSeparators(path), *read.error));
+        return std::nullopt;
+    }
+    const std::size_t added =
+        lookups_.append_looked_up(read.targets, QStringLiteral("Import targets"), append);
+    return info_line(QStringLiteral("Imported %1 targets from %2")
+                         .arg(QString::number(added), QFileInfo(path).fileName()));
+}

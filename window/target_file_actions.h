@@ -1,0 +1,42 @@
+#pragma once
+
+#include "lookup_progress.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class FileDialogs;
+class QWidget;
+
+// The Export and Import actions' steps with the user: the file dialog, a warning box naming
+// the file and the system's reason when it cannot be written or read, the lookups of what was
+// read, and the log line that tells what was done.
+class TargetFileActions {
+public:
+    // `window` parents the dialogs and boxes; `lookups` looks up what an import adds.
+    TargetFileActions(QWidget* window, const LookupProgress& lookups)
+        : window_(window), lookups_(lookups)
+    {
+    }
+
+    // Who answers the file dialogs; none means the system's dialogs. Not owned.
+    void set_file_dialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
+
+    // Asks where to, and writes `listed` there. Returns the log line saying so; none when the
+    // user cancelled or the file could not be written (which a box has said).
+    std::optional<QString> export_list(const std::vector<HostPort>& listed);
+    // Asks which file, reads it and hands each target it adds to `listed` to `append`, with its
+    // address, in file order. Returns the log line saying how many; none when the user
+    // cancelled or the file could not be read (which a box has said).
+    std::optional<QString> import_into(const std::vector<HostPort>& listed,
+                                       const LookupProgress::Append& append);
+
+private:
+    FileDialogs& dialogs() const;
+
+    QWidget* window_;
+    const LookupProgress& lookups_;
+    FileDialogs* dialogs_ = nullptr;
+};

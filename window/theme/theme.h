@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+// The application-wide dark theme: the application's style sheet.
+extern const QString DARK_QSS;
+// What the main window adds to it, set on the window's content beside the application's own
+// sheet.
+extern const QString DARK_QSS_ADDITIONS;
+
+// A button's own sheet that gives it the look of a disabled button when it is disabled, with
+// `border` in place of that look's border when given. The application sheet's rules for the
+// buttons it names (Primary, Danger) outrank its rule for disabled buttons, and a button's own
+// sheet outranks them all.
+QString disabled_button_sheet(const QString& border = {});
+
+// Sets the application font, and the face that stands in for it where it is not installed.
+void request_application_font();
+
+// Gives the application the theme: the Fusion style, the font and the dark style sheet.
+void apply_theme(QApplication& app);
