@@ -2,6 +2,8 @@
 
 #include "log_time.h"
 
+#include <algorithm>
+
 namespace {
 
 // The width a tag is padded to: the longest tag and two spaces.
@@ -11,6 +13,16 @@ constexpr qsizetype TAG_WIDTH = 6;
 
 QString log_line(const QTime& time, const char* tag, const QString& message)
 {
-    return QStringLiteral("[%1] ").arg(log_stamp(time)) +
-           QString::fromLatin1(tag).leftJustified(TAG_WIDTH) + message;
+    // Made in one piece: a worker writes one for every probe.
+    const QLatin1String tag_text(tag);
+    QString line;
+    line.reserve(11 + std::max(TAG_WIDTH, tag_text.size()) + message.size());
+    line += QLatin1Char('[');
+    line += log_stamp(time);
+    line += QLatin1String("] ");
+    line += tag_text;
+    line.resize(line.size() + std::max<qsizetype>(0, TAG_WIDTH - tag_text.size()),
+                QLatin1Char(' '));
+    line += message;
+    return line;
 }

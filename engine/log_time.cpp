@@ -25,5 +25,14 @@ QTime local_time_of_day()
 
 QString log_stamp(const QTime& time)
 {
-    return time.toString(QStringLiteral("HH:mm:ss"));
+    // Written digit by digit: every result line carries one, and QTime::toString consults the
+    // locale and the calendar for each.
+    QString stamp(8, QLatin1Char(':'));
+    QChar* out = stamp.data();
+    for (const int part : {time.hour(), time.minute(), time.second()}) {
+        out[0] = QLatin1Char(static_cast<char>('0' + part / 10));
+        out[1] = QLatin1Char(static_cast<char>('0' + part % 10));
+        out += 3;
+    }
+    return stamp;
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -20,7 +21,11 @@ constexpr Clock::duration WAIT_STEP = std::chrono::milliseconds(50);
 
 QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
 {
-    const QString where = QString::fromStdString(target_name(host, port));
+    return result_line(QString::fromStdString(target_name(host, port)), result, time);
+}
+
+QString result_line(const QString& where, const ProbeResult& result, const QTime& time)
+{
     if (result.ok && result.ms)
         return log_line(time, log_tag::ok,
                         QStringLiteral("%1  %2ms").arg(where, QString::number(*result.ms, 'f', 2)));
@@ -30,6 +35,7 @@ QString result_line(const std::string& host, int port, const ProbeResult& result
 
 struct MonitorWorker::State {
     TargetList targets;
+    std::vector<QString> names; // "host:port" of each target, for its result lines
     std::shared_ptr<SignalsLink> signals;
     Clock::duration interval{};
     double timeout_s = 0.0;
@@ -48,9 +54,7 @@ struct MonitorWorker::State {
                 const ProbeResult result = tcp_probe(target.host, target.port, timeout_s);
                 target.record(result);
                 signals->announce(
-                    [&] {
-                        return result_line(target.host, target.port, result, local_time_of_day());
-                    },
+                    [&] { return result_line(names[idx], result, local_time_of_day()); },
                     static_cast<int>(idx));
             }
             // The rest of the interval, if any; a cycle that overran starts the next at once.
@@ -70,6 +74,8 @@ MonitorWorker::MonitorWorker(TargetList targets, std::shared_ptr<SignalsLink> si
     : state_(std::make_shared<State>())
 {
     state_->targets = std::move(targets);
+    for (const auto& target : state_->targets)
+        state_->names.push_back(QString::fromStdString(target_name(target->host, target->port)));
     state_->signals = std::move(signals);
     state_->interval = capped_wait(interval_s);
     state_->timeout_s = timeout_s;

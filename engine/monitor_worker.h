@@ -49,3 +49,5 @@ private:
 // "[t] OK    host:port  12.34ms" or "[t] FAIL  host:port  REASON".
 QString result_line(const std::string& host, int port, const ProbeResult& result,
                     const QTime& time);
+// The same, for a target already named "host:port".
+QString result_line(const QString& where, const ProbeResult& result, const QTime& time);
