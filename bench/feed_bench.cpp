@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -151,8 +152,14 @@ int main(int argc, char* argv[])
     QTimer minute;
     QObject::connect(&minute, &QTimer::timeout, &minute, [&] {
         resident_by_minute.push_back(resident_bytes());
-        std::printf("minute %zu: resident %.1f MB\n", resident_by_minute.size(),
-                    resident_by_minute.back() / 1048576.0);
+        // The allocator's own view: what the program holds, and what it has freed but the
+        // allocator keeps (in every thread's arena).
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("minute %zu: resident %.1f MB; heap in use %.1f MB, free in the allocator "
+                    "%.1f MB\n",
+                    resident_by_minute.size(), resident_by_minute.back() / 1048576.0,
+                    static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0,
+                    static_cast<double>(heap.fordblks) / 1048576.0);
         std::fflush(stdout);
     });
 
