@@ -5,17 +5,16 @@
 #include "signals.h"
 
 ResultsDrawing::ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* log, QObject* parent)
-    : QObject(parent),
-      inbox_(LogPane::LOG_LINES_KEPT,
-             [this] {
-                 // From the thread that left the result: one wake per drawing at most.
-                 QMetaObject::invokeMethod(this, &ResultsDrawing::schedule, Qt::QueuedConnection);
-             }),
+    : QObject(parent), inbox_(LogPane::LOG_LINES_KEPT,
+                              // From the thread that left the result: one wake per drawing at most.
+                              [this] { Q_EMIT results_waiting(); }),
       table_(table), log_(log)
 {
     timer_.setSingleShot(true);
     timer_.setInterval(DRAW_PERIOD);
     connect(&timer_, &QTimer::timeout, this, &ResultsDrawing::draw_now);
+    connect(this, &ResultsDrawing::results_waiting, this, &ResultsDrawing::schedule,
+            Qt::QueuedConnection);
     // Direct: each result is only left in the inbox, on the worker's thread, in the order
     // sent; an old worker finishing its last probe beside a new one leaves it there too.
     connect(

@@ -36,6 +36,8 @@ Q_SIGNALS:
     void current_row_drawn();
     // After each drawing.
     void drawn();
+    // From any thread: the first results since the last drawing are waiting in the inbox.
+    void results_waiting();
 
 private:
     void draw(bool show_newest_line);
