@@ -11,6 +11,7 @@
 #include "results_table.h"
 #include "signals.h"
 #include "startup.h"
+#include "status_notifier.h"
 #include "theme.h"
 
 #include <QFile>
@@ -105,6 +106,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     log_ = new LogPane(central);
     log_->setAccessibleName(QStringLiteral("Activity log"));
     announcer_ = new Announcer(this);
+    notifier_ = new StatusNotifier(this);
     root->addWidget(log_, 1);
 
     btn_start_->setEnabled(false);

@@ -26,6 +26,7 @@ class QTimer;
 class ResultsTable;
 class Signals;
 class SignalsLink;
+class StatusNotifier;
 
 // The program's only window. It holds the target list and the running worker, composes the
 // parts that show them (header pills, results table, latency chart, log pane) with the
@@ -127,5 +128,6 @@ private:
     LatencyChart* chart_ = nullptr;
     LogPane* log_ = nullptr;
     Announcer* announcer_ = nullptr;
+    StatusNotifier* notifier_ = nullptr;
     QTimer* ui_timer_ = nullptr;
 };

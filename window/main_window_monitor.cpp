@@ -7,6 +7,7 @@
 #include "monitor_worker.h"
 #include "results_table.h"
 #include "signals.h"
+#include "status_notifier.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -22,6 +23,8 @@ void MainWindow::connect_monitoring()
             refresh_chart_from_selection();
     });
     connect(table_, &ResultsTable::status_changed, announcer_, &Announcer::announce);
+    connect(table_, &ResultsTable::status_change, notifier_,
+            [this](const StatusChange& change) { notifier_->take({change}); });
     connect(btn_start_, &QPushButton::clicked, this, &MainWindow::start_monitor);
     connect(btn_stop_, &QPushButton::clicked, this, &MainWindow::stop_monitor);
 }

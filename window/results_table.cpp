@@ -63,8 +63,11 @@ void ResultsTable::draw_row(int row)
     }
     // A target's first result is no change, and a repeated one is not told again: the row's
     // own status cell remembers what was last shown, and moves with the row.
-    if (was != view.text(Column::status) && !was.isEmpty() && was != no_value())
+    if (was != view.text(Column::status) && !was.isEmpty() && was != no_value()) {
         Q_EMIT status_changed(status_announcement(target_name(target), view));
+        const bool online = view.text(Column::status) == QLatin1String("ONLINE");
+        Q_EMIT status_change({target_name(target), online, view.text(Column::reason)});
+    }
     Q_EMIT row_drawn(row);
 }
 

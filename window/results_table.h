@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drain_schedule.h"
+#include "status_change.h"
 #include "target_stats.h"
 
 #include <QTableWidget>
@@ -35,6 +36,8 @@ Q_SIGNALS:
     void row_drawn(int row);
     // A drawn row's status went from ONLINE to OFFLINE or back; `message` says so in words.
     void status_changed(const QString& message);
+    // The same change as a value, for telling it outside the window.
+    void status_change(const StatusChange& change);
 
 private:
     const TargetList& targets_;
