@@ -19,8 +19,6 @@
 #include <memory>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 Q_DECLARE_METATYPE(std::vector<StatusChange>)
 
 namespace {
@@ -267,9 +265,9 @@ void TestStatusNotices::what_the_window_showed_is_not_notified()
     QVERIFY(service.registered);
     const auto served = listeners(2);
     const QStringList targets{loopback_target(*served[0]), loopback_target(*served[1])};
+    const std::vector<int> ports{served[0]->port(), served[1]->port()};
     const auto reopen = [&](int i) {
-        return served[i]->listen(QHostAddress::LocalHost,
-                                 quint16(targets[i].split(':')[1].toInt()));
+        return served[i]->listen(QHostAddress::LocalHost, quint16(ports[i]));
     };
     MainWindow w;
     QWidget elsewhere;
@@ -315,7 +313,10 @@ void TestStatusNotices::without_a_service_the_window_goes_on()
 
     listener.close();
     QTRY_COMPARE_WITH_TIMEOUT(notified.size(), 1, probe_wait_ms);
-    // The bus's refusal comes back, unseen; when a service turns up, the next change reaches it.
+    // A round trip on the connection the window sends through: the bus has refused the Notify
+    // sent before it, unseen, by the time it returns.
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(notifications));
+    // When a service turns up, the next change reaches it.
     StandInService service;
     QVERIFY(service.registered);
     QVERIFY(listener.listen(QHostAddress::LocalHost, quint16(port)));

@@ -19,7 +19,8 @@ public:
         tray_->setToolTip(APP_NAME);
         // Clicking the message brings the window forward, where the changes are.
         connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] {
-            window_->showNormal();
+            if (window_->isMinimized())
+                window_->showNormal();
             window_->raise();
             window_->activateWindow();
         });
