@@ -29,14 +29,20 @@ void TargetStats::record(const ProbeResult& result)
         }
         latency_sum_ += ms;
         ++ok_;
-        history_.emplace_back(ms);
+        push_history(ms);
     } else {
         ++fail_;
         last_ms_.reset();
-        history_.emplace_back(std::nullopt);
+        push_history(std::nullopt);
     }
-    if (history_.size() > history_capacity)
-        history_.pop_front();
+}
+
+void TargetStats::push_history(std::optional<double> ms)
+{
+    history_[history_next_] = ms;
+    history_next_ = (history_next_ + 1) % history_capacity;
+    if (history_count_ < history_capacity)
+        ++history_count_;
 }
 
 double TargetStats::success_pct_locked() const
@@ -67,7 +73,13 @@ std::string TargetStats::last_reason() const
 std::vector<std::optional<double>> TargetStats::history() const
 {
     const std::lock_guard lock(mutex_);
-    return {history_.begin(), history_.end()};
+    std::vector<std::optional<double>> oldest_first;
+    oldest_first.reserve(history_count_);
+    const std::size_t oldest =
+        (history_next_ + history_capacity - history_count_) % history_capacity;
+    for (std::size_t i = 0; i < history_count_; ++i)
+        oldest_first.push_back(history_[(oldest + i) % history_capacity]);
+    return oldest_first;
 }
 
 double TargetStats::success_pct() const

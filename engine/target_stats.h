@@ -2,8 +2,8 @@
 
 #include "probe_result.h"
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,7 +71,11 @@ private:
     std::int64_t fail_ = 0;
     std::optional<double> last_ms_;
     std::string last_reason_ = NO_VALUE;
-    std::deque<std::optional<double>> history_;
+    // The latest probes in a ring of fixed slots: recording allocates nothing.
+    std::array<std::optional<double>, history_capacity> history_{};
+    std::size_t history_next_ = 0;  // the slot the next probe takes
+    std::size_t history_count_ = 0; // slots in use
+    void push_history(std::optional<double> ms);
     // Every success's latency folded in as it is recorded, so that neither memory nor a row
     // update grows with the run. The sum runs in probe order and `ok_` counts its terms, so
     // the mean has the same bits as summing a list of every latency and dividing.

@@ -4,6 +4,8 @@
 #include "header_pills.h"
 #include "main_window.h"
 #include "results_delegate.h"
+#include "results_drawing.h"
+#include "signals.h"
 #include "support/window_test.h"
 
 #include <QAccessible>
@@ -280,9 +282,9 @@ void TestAccessibility::changes_in_one_batch_are_announced_together()
 
     record_probes(*w.target_list()[0], {failed_probe}, reason::timeout);
     record_probes(*w.target_list()[1], {failed_probe});
-    w.table()->queue_row(0);
-    w.table()->queue_row(1);
-    w.table()->draw_pending();
+    Q_EMIT w.signals()->updated(0);
+    Q_EMIT w.signals()->updated(1);
+    w.results_drawing()->draw_now();
     QCOMPARE(take_spoken(spoken),
              QStringList{"127.0.0.1:8081 OFFLINE, TIMEOUT. 127.0.0.2:8082 OFFLINE, REFUSED"});
 }

@@ -33,21 +33,6 @@ QStringList result_cells(const MainWindow& w, int row)
     return out;
 }
 
-// A table cell that counts how often its text is set.
-class CountingItem : public QTableWidgetItem {
-public:
-    explicit CountingItem(int& count) : count_(count) {}
-    void setData(int role, const QVariant& value) override
-    {
-        if (role == Qt::DisplayRole)
-            ++count_;
-        QTableWidgetItem::setData(role, value);
-    }
-
-private:
-    int& count_;
-};
-
 } // namespace
 
 class TestLiveTable : public QObject {
@@ -59,9 +44,6 @@ private Q_SLOTS:
     void row_view_under_comma_locale();
     void drawing_copies_the_view_into_its_row_only();
     void updates_for_rows_past_the_end_are_ignored();
-    void a_burst_of_results_is_drawn_in_order();
-    void a_row_announced_many_times_in_a_burst_is_drawn_once_per_slice();
-    void a_burst_far_past_the_logs_bound_shows_the_latest_state();
     void long_history_row_matches_a_plain_computation();
     void start_without_targets_does_nothing();
     void start_while_running_keeps_the_one_run();
@@ -165,116 +147,6 @@ void TestLiveTable::updates_for_rows_past_the_end_are_ignored()
 
     Q_EMIT w.signals()->updated(0);
     QTRY_COMPARE(cell_text(w, 0, Column::status), QStringLiteral("OFFLINE"));
-}
-
-// A long list's cycle delivers its results in a burst; they are drawn a slice at a time, yet
-// every line lands in arrival order, and a line the window writes itself comes after them.
-void TestLiveTable::a_burst_of_results_is_drawn_in_order()
-{
-    MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    const TargetList& targets = w.target_list();
-    const int burst = LogPane::LOG_LINES_KEPT - 2; // the greeting and all of it stay
-    for (int i = 0; i < burst; ++i) {
-        targets[0]->record({false, std::nullopt, reason::refused});
-        Q_EMIT w.signals()->log(QStringLiteral("[00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
-        Q_EMIT w.signals()->updated(0);
-    }
-    // Let some, but not necessarily all, of the burst be drawn.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
-
-    const QStringList lines = log_texts(w);
-    QCOMPARE(lines.size(), 1 + burst + 1);
-    for (int i = 0; i < burst; ++i)
-        QCOMPARE(lines[1 + i], QStringLiteral("FAIL [00:00:00] FAIL  127.0.0.1:1  #%1").arg(i));
-    QVERIFY(lines.last().endsWith(QStringLiteral("Monitoring stopped")));
-    QCOMPARE(cell_text(w, 0, Column::fail), QString::number(burst));
-}
-
-// Drawing a row reads its record, which already holds the latest result; drawing it again
-// for each earlier announcement in the same slice would only repeat the work.
-void TestLiveTable::a_row_announced_many_times_in_a_burst_is_drawn_once_per_slice()
-{
-    MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    w.append_target("127.0.0.1", 2);
-    int draws = 0;
-    w.table()->setItem(0, col(Column::status), new CountingItem(draws));
-    const int burst = 1000;
-    for (int i = 0; i < burst; ++i) {
-        w.target_list()[0]->record({true, 1.0, reason::ok});
-        Q_EMIT w.signals()->updated(0);
-        w.target_list()[1]->record({false, std::nullopt, reason::refused});
-        Q_EMIT w.signals()->updated(1);
-    }
-    QTRY_COMPARE(cell_text(w, 1, Column::fail), QString::number(burst));
-    QCOMPARE(cell_text(w, 0, Column::ok), QString::number(burst));
-    // Announcements alone take a slice or two, never one draw each.
-    QVERIFY2(draws >= 1 && draws <= 4, qPrintable(QString::number(draws)));
-}
-
-// At a high probe rate the window falls behind no further than one drawing: the log shows the
-// newest lines in the order sent (older ones waiting are dropped unseen, the log would drop
-// them anyway), a line the window writes keeps its place among them, and every row shows its
-// record's latest result.
-void TestLiveTable::a_burst_far_past_the_logs_bound_shows_the_latest_state()
-{
-    MainWindow w;
-    constexpr int targets = 25;
-    for (int port = 1; port <= targets; ++port)
-        w.append_target("127.0.0.1", port);
-    QTextDocument* document = w.log()->document();
-    qsizetype drawn = 0; // characters ever added to the log from here on
-    connect(document, &QTextDocument::contentsChange, this,
-            [&drawn](int, int, int added) { drawn += added; });
-
-    int sent = 0;
-    const auto result_line = [](int i) {
-        return QStringLiteral("[00:00:00] FAIL  127.0.0.1:%1  #%2").arg(1 + i % targets).arg(i);
-    };
-    const auto send = [&](int count) {
-        for (int end = sent + count; sent < end; ++sent) {
-            const int row = sent % targets;
-            w.target_list()[static_cast<std::size_t>(row)]->record(
-                {sent % 3 == 0, 1.0 + sent, sent % 3 == 0 ? reason::ok : reason::refused});
-            Q_EMIT w.signals()->log(result_line(sent));
-            Q_EMIT w.signals()->updated(row);
-        }
-    };
-    const int burst = 10 * LogPane::LOG_LINES_KEPT;
-    send(burst);
-    // Delivered, not yet drawn: the window's own line comes after all of them.
-    QCoreApplication::sendPostedEvents();
-    w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
-    send(100); // a stopped worker's last results, after it
-    QTRY_VERIFY(document->lastBlock().text().endsWith(result_line(sent - 1)));
-
-    const QStringList lines = log_texts(w);
-    const int after = 100;
-    const qsizetype info = lines.size() - after - 1;
-    QVERIFY(lines[info].endsWith(QStringLiteral("INFO  Monitoring stopped")));
-    for (int k = 0; k < after; ++k)
-        QCOMPARE(lines[info + 1 + k], QStringLiteral("FAIL ") + result_line(burst + k));
-    // Before it, the burst's newest lines without a gap, as many as the log keeps.
-    int shown = 0;
-    while (info - shown - 1 >= 0 && lines[info - shown - 1].contains(QLatin1Char('#'))) {
-        QCOMPARE(lines[info - shown - 1], QStringLiteral("FAIL ") + result_line(burst - shown - 1));
-        ++shown;
-    }
-    QVERIFY2(shown >= LogPane::LOG_LINES_KEPT - 1, qPrintable(QString::number(shown)));
-    QVERIFY(lines.size() <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
-    // Only about a log's worth of lines was ever drawn, not the whole burst (ten times that).
-    const qsizetype longest = result_line(sent).size() + 6;
-    QVERIFY2(drawn <= 2 * (LogPane::LOG_LINES_KEPT + after) * longest,
-             qPrintable(QString::number(drawn)));
-
-    for (int row = 0; row < targets; ++row) {
-        const TargetStats::Snapshot latest =
-            w.target_list()[static_cast<std::size_t>(row)]->snapshot();
-        QCOMPARE(result_cells(w, row), result_texts(::row_view(latest)));
-    }
 }
 
 // The row keeps running figures instead of walking every latency; what it shows must be what

@@ -118,14 +118,16 @@ void TestLogPane::badge_for_each_line()
         QCOMPARE(fragments.size(), 1);
         QCOMPARE(shown, line);
     } else {
-        QCOMPARE(fragments.size(), 3);
+        // The pill, then the text after a space in the text's own colour.
+        QCOMPARE(fragments.size(), 2);
         QCOMPARE(fragments[0].text, badge);
         QCOMPARE(fragments[0].background, badge_bg);
         QCOMPARE(fragments[0].foreground, badge_fg);
-        QCOMPARE(fragments[1].text, QStringLiteral(" "));
+        QCOMPARE(fragments[1].background, QString());
+        QCOMPARE(fragments[1].text, QLatin1Char(' ') + line);
         QCOMPARE(shown, badge + QLatin1Char(' ') + line);
     }
-    QCOMPARE(fragments.last().text, line);
+    QVERIFY(fragments.last().text.endsWith(line));
     QCOMPARE(fragments.last().foreground, text_colour);
 }
 
@@ -172,6 +174,9 @@ void TestLogPane::the_log_stops_growing_at_its_bound()
              qPrintable(QString::number(most)));
     const int kept = document->blockCount();
     QVERIFY(kept >= LogPane::LOG_LINES_KEPT);
+    QCOMPARE(document->lastBlock().text(), QStringLiteral("FAIL ") + line(sent - 1));
+    if (from_workers)
+        return; // more than the log shows at once: some are skipped, and noted
     // The newest lines, in order, with nothing left out; the greeting went first.
     for (int k = 0; k < kept; ++k)
         QCOMPARE(document->findBlockByNumber(k).text(),
@@ -199,7 +204,7 @@ void TestLogPane::a_reader_keeps_their_place()
         QString last;
         for (int end = sent + count; sent < end; ++sent) {
             last = QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(sent);
-            Q_EMIT w.signals()->log(last);
+            w.append_log(last);
         }
         QTRY_VERIFY(log->document()->lastBlock().text().endsWith(last));
     };

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-Q_DECLARE_METATYPE(std::vector<StatusChange>)
+Q_DECLARE_METATYPE(QList<StatusChange>)
 
 namespace {
 
@@ -155,7 +155,7 @@ void TestStatusNotices::initTestCase()
 
 void TestStatusNotices::notice_text_data()
 {
-    QTest::addColumn<std::vector<StatusChange>>("changes");
+    QTest::addColumn<QList<StatusChange>>("changes");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
 
@@ -164,28 +164,28 @@ void TestStatusNotices::notice_text_data()
     };
     const auto up = [](const char* target) { return StatusChange{target, true, {}}; };
 
-    QTest::newRow("one down") << std::vector{down("db-primary.example:5432", "REFUSED")}
+    QTest::newRow("one down") << QList{down("db-primary.example:5432", "REFUSED")}
                               << "1 target OFFLINE"
                               << "db-primary.example:5432 REFUSED";
-    QTest::newRow("two down") << std::vector{down("db-primary.example:5432", "REFUSED"),
-                                             down("127.0.0.1:8080", "TIMEOUT")}
+    QTest::newRow("two down") << QList{down("db-primary.example:5432", "REFUSED"),
+                                       down("127.0.0.1:8080", "TIMEOUT")}
                               << "2 targets OFFLINE"
                               << "db-primary.example:5432 REFUSED, 127.0.0.1:8080 TIMEOUT";
-    QTest::newRow("one back") << std::vector{up("a.example:443")} << "1 target ONLINE"
+    QTest::newRow("one back") << QList{up("a.example:443")} << "1 target ONLINE"
                               << "a.example:443 ONLINE";
     QTest::newRow("both ways, those down first")
-        << std::vector{up("a:1"), down("b:2", "DNS"), up("c:3")} << "1 target OFFLINE, 2 ONLINE"
+        << QList{up("a:1"), down("b:2", "DNS"), up("c:3")} << "1 target OFFLINE, 2 ONLINE"
         << "b:2 DNS, a:1 ONLINE, c:3 ONLINE";
     QTest::newRow("five, two counted")
-        << std::vector{down("a:1", "TIMEOUT"), down("b:2", "TIMEOUT"), down("c:3", "REFUSED"),
-                       down("d:4", "TIMEOUT"), up("e:5")}
+        << QList{down("a:1", "TIMEOUT"), down("b:2", "TIMEOUT"), down("c:3", "REFUSED"),
+                 down("d:4", "TIMEOUT"), up("e:5")}
         << "4 targets OFFLINE, 1 ONLINE"
         << "a:1 TIMEOUT, b:2 TIMEOUT, c:3 REFUSED and 2 more";
 }
 
 void TestStatusNotices::notice_text()
 {
-    QFETCH(std::vector<StatusChange>, changes);
+    QFETCH(QList<StatusChange>, changes);
     QFETCH(QString, title);
     QFETCH(QString, body);
     const NoticeText text = ::notice_text(changes);

@@ -42,6 +42,12 @@ void Announcer::announce(const QString& message)
     pending_.append(message);
 }
 
+void Announcer::announce_changes(const QList<StatusChange>& changes)
+{
+    for (const StatusChange& change : changes)
+        announce(status_announcement(change));
+}
+
 void Announcer::flush()
 {
     const QString message = joined_announcement(pending_);
@@ -66,4 +72,11 @@ QString joined_announcement(const QStringList& messages)
     return QStringLiteral("%1. %2 more targets changed")
         .arg(messages.first(messages_read_out).join(QStringLiteral(". ")))
         .arg(messages.size() - messages_read_out);
+}
+
+QString status_announcement(const StatusChange& change)
+{
+    if (change.online)
+        return QStringLiteral("%1 ONLINE").arg(change.target);
+    return QStringLiteral("%1 OFFLINE, %2").arg(change.target, change.reason);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "status_change.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -18,6 +21,8 @@ public:
 
     // Speaks `message` soon, together with any others given in the same turn.
     void announce(const QString& message);
+    // Speaks each change as `status_announcement` words it.
+    void announce_changes(const QList<StatusChange>& changes);
 
 Q_SIGNALS:
     // What was just handed to assistive technology.
@@ -28,6 +33,10 @@ private:
 
     QStringList pending_;
 };
+
+// What a screen reader is told when a target's status changes: "host:port ONLINE", or
+// "host:port OFFLINE, REASON".
+QString status_announcement(const StatusChange& change);
 
 // One message for several: each in order, up to a few, then how many more there are.
 QString joined_announcement(const QStringList& messages);

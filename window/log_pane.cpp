@@ -1,6 +1,7 @@
 #include "log_pane.h"
 
 #include "colours.h"
+#include "log_time.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -8,7 +9,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// Marks a block that notes lines not shown, to tell it from a line when it is trimmed.
+constexpr int NOTE_STATE = 1;
 
 struct LineStyle {
     const char* pill_text; // none for a plain line
@@ -55,7 +62,7 @@ LogLineKind log_line_kind(const QString& line)
 }
 
 LogPane::LogPane(QWidget* parent)
-    : QTextEdit(parent), pending_(LOG_LINES_KEPT), schedule_(this, [this] { drain(); })
+    : QTextEdit(parent), waiting_(LOG_LINES_KEPT), allowance_at_(std::chrono::steady_clock::now())
 {
     setReadOnly(true);
     setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
@@ -63,47 +70,65 @@ LogPane::LogPane(QWidget* parent)
     // The pane's padding is its only margin, so lines scrolling past its edge never come
     // closer to the border than the first line does.
     document()->setDocumentMargin(0);
-}
-
-void LogPane::append(const QString& line)
-{
-    // Lines still waiting came first, so they go in first.
-    push(line);
-    drain();
-}
-
-void LogPane::queue(const QString& line)
-{
-    push(line);
-    schedule_.request();
-}
-
-void LogPane::push(const QString& line)
-{
-    const std::size_t slots = pending_.size();
-    if (pending_count_ == slots) {
-        // The pane would drop the oldest one as soon as these were drawn.
-        pending_[pending_first_] = line;
-        pending_first_ = (pending_first_ + 1) % slots;
-        return;
+    for (const LogLineKind kind :
+         {LogLineKind::plain, LogLineKind::ok, LogLineKind::fail, LogLineKind::info}) {
+        const LineStyle style = style_for(kind);
+        LineLook& look = looks_[static_cast<int>(kind)];
+        if (style.pill_text != nullptr) {
+            look.pill = QLatin1String(style.pill_text);
+            look.pill_format.setBackground(QColor(QLatin1String(style.pill_bg)));
+            look.pill_format.setForeground(QColor(QLatin1String(style.pill_fg)));
+            look.pill_format.setFontWeight(800);
+        }
+        look.text_format.setForeground(QColor(QLatin1String(style.text_colour)));
     }
-    pending_[(pending_first_ + pending_count_) % slots] = line;
-    ++pending_count_;
 }
 
-void LogPane::drain()
+std::size_t LogPane::allowance()
 {
-    if (pending_count_ == 0)
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - allowance_at_).count();
+    allowance_at_ = now;
+    allowance_ = std::min<double>(LINES_IN_A_BURST, allowance_ + seconds * LINES_PER_SECOND);
+    return static_cast<std::size_t>(std::floor(allowance_));
+}
+
+void LogPane::draw_lines(std::vector<QString>& lines, std::size_t dropped, bool show_last)
+{
+    skipped_ += dropped;
+    QString gone;
+    for (QString& line : lines)
+        if (waiting_.push(std::move(line), gone))
+            ++skipped_;
+    lines.clear();
+    if (waiting_.empty() && skipped_ == 0)
         return;
+
+    // Lines the pace will not reach in time are skipped, the oldest first; the window's own
+    // line, the newest, never is.
+    const std::size_t allowed = std::max<std::size_t>(allowance(), show_last ? 1 : 0);
+    while (waiting_.size() > allowed) {
+        waiting_.pop();
+        ++skipped_;
+    }
+    const std::size_t count =
+        show_last ? waiting_.size() : std::min<std::size_t>(waiting_.size(), LINES_PER_DRAWING);
+    // A note waits for the lines after it, unless none are left to come.
+    if (count == 0 && !waiting_.empty())
+        return;
+    // The window's own lines may go beyond the pace, but leave no debt behind them.
+    allowance_ = std::max(0.0, allowance_ - static_cast<double>(count + (skipped_ > 0 ? 1 : 0)));
+
     QScrollBar* scroll = verticalScrollBar();
     const bool follow = scroll->value() == scroll->maximum();
-    append_pending();
+    append_waiting(count, skipped_);
+    skipped_ = 0;
     trim(follow);
     if (follow)
         scroll->setValue(scroll->maximum());
 }
 
-void LogPane::append_pending()
+void LogPane::append_waiting(std::size_t count, std::size_t skipped)
 {
     // Each line is inserted as formatted text rather than parsed markup: it costs the same
     // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
@@ -111,29 +136,40 @@ void LogPane::append_pending()
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
+    const QTextBlockFormat block_format;
+    const QTextCharFormat plain_format;
     // One edit block: the document announces one change, and lays out only the new lines.
     cursor.beginEditBlock();
-    const std::size_t slots = pending_.size();
-    for (; pending_count_ > 0; --pending_count_) {
-        QString& text = pending_[pending_first_];
-        pending_first_ = (pending_first_ + 1) % slots;
-        const LineStyle style = style_for(log_line_kind(text));
+    if (skipped > 0) {
         if (!doc->isEmpty())
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        if (style.pill_text != nullptr) {
-            QTextCharFormat badge;
-            badge.setBackground(QColor(QLatin1String(style.pill_bg)));
-            badge.setForeground(QColor(QLatin1String(style.pill_fg)));
-            badge.setFontWeight(800);
-            cursor.insertText(QLatin1String(style.pill_text), badge);
-            cursor.insertText(QStringLiteral(" "), QTextCharFormat());
+            cursor.insertBlock(block_format, plain_format);
+        cursor.insertText(QStringLiteral("[%1] \u2026 %2 lines not shown")
+                              .arg(log_stamp(local_time_of_day()))
+                              .arg(skipped),
+                          looks_[static_cast<int>(LogLineKind::plain)].text_format);
+        cursor.block().setUserState(NOTE_STATE);
+        tally_.not_shown += static_cast<std::int64_t>(skipped);
+    }
+    QString text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString line = waiting_.pop();
+        const LineLook& look = looks_[static_cast<int>(log_line_kind(line))];
+        if (!doc->isEmpty())
+            cursor.insertBlock(block_format, plain_format);
+        if (look.pill.isEmpty()) {
+            cursor.insertText(line, look.text_format);
+        } else {
+            cursor.insertText(look.pill, look.pill_format);
+            // The space after the pill takes the text's format: one run of text to lay out
+            // instead of two, and a space looks the same in either.
+            text.clear();
+            text += QLatin1Char(' ');
+            text += line;
+            cursor.insertText(text, look.text_format);
         }
-        QTextCharFormat body;
-        body.setForeground(QColor(QLatin1String(style.text_colour)));
-        cursor.insertText(text, body);
-        text = QString();
     }
     cursor.endEditBlock();
+    tally_.drawn += static_cast<std::int64_t>(count);
 }
 
 void LogPane::trim(bool follow)
@@ -142,6 +178,9 @@ void LogPane::trim(bool follow)
     if (doc->blockCount() <= LOG_LINES_KEPT + LOG_TRIM_STEP)
         return;
     const QTextBlock first_kept = doc->findBlockByNumber(doc->blockCount() - LOG_LINES_KEPT);
+    for (QTextBlock gone = doc->firstBlock(); gone != first_kept; gone = gone.next())
+        if (gone.userState() != NOTE_STATE)
+            ++tally_.trimmed;
     const QAbstractTextDocumentLayout* layout = doc->documentLayout();
     const qreal gone = layout->blockBoundingRect(first_kept).top() -
                        layout->blockBoundingRect(doc->firstBlock()).top();

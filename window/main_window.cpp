@@ -8,6 +8,7 @@
 #include "latency_chart.h"
 #include "log_pane.h"
 #include "monitor_worker.h"
+#include "results_drawing.h"
 #include "results_table.h"
 #include "signals.h"
 #include "startup.h"
@@ -108,6 +109,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     announcer_ = new Announcer(this);
     notifier_ = new StatusNotifier(this);
     root->addWidget(log_, 1);
+    drawing_ = new ResultsDrawing(signals_, table_, log_, this);
 
     btn_start_->setEnabled(false);
     btn_stop_->setEnabled(false);
@@ -245,9 +247,7 @@ void MainWindow::fit_to_content(QWidget* content)
 
 void MainWindow::append_log(const QString& text)
 {
-    // Whatever was announced before this line is shown before it.
-    table_->draw_pending();
-    log_->append(text);
+    drawing_->add_line_now(text);
 }
 
 void MainWindow::refresh_top_pills()

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class ResultsDrawing;
 class ResultsTable;
 class Signals;
 class SignalsLink;
@@ -38,7 +39,7 @@ public:
     ~MainWindow() override;
 
     // Log pane and header pills. A line goes to the log at once, after any results still
-    // waiting to be drawn.
+    // waiting to be drawn, which are drawn with it.
     void append_log(const QString& text);
     void refresh_top_pills();
 
@@ -87,8 +88,9 @@ public:
     LatencyChart* latency_chart() const { return chart_; }
     LogPane* log() const { return log_; }
     QTimer* ui_timer() const { return ui_timer_; }
-    // Where workers send their results.
+    // Where workers send their results, and what draws them.
     Signals* signals() const { return signals_; }
+    ResultsDrawing* results_drawing() const { return drawing_; }
 
 private:
     QFrame* build_header_card(QWidget* parent);
@@ -128,6 +130,7 @@ private:
     LatencyChart* chart_ = nullptr;
     LogPane* log_ = nullptr;
     Announcer* announcer_ = nullptr;
+    ResultsDrawing* drawing_ = nullptr;
     StatusNotifier* notifier_ = nullptr;
     QTimer* ui_timer_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "formatting.h"
 #include "log_pane.h"
 #include "monitor_worker.h"
+#include "results_drawing.h"
 #include "results_table.h"
 #include "signals.h"
 #include "status_notifier.h"
@@ -14,17 +15,12 @@
 
 void MainWindow::connect_monitoring()
 {
-    // Queued even for a worker that happens to emit on the GUI thread: results are always
-    // drawn after the handler that started the run has returned, in the order sent.
-    connect(signals_, &Signals::updated, table_, &ResultsTable::queue_row, Qt::QueuedConnection);
-    connect(signals_, &Signals::log, log_, &LogPane::queue, Qt::QueuedConnection);
-    connect(table_, &ResultsTable::row_drawn, this, [this](int row) {
-        if (row == table_->currentRow())
-            refresh_chart_from_selection();
-    });
-    connect(table_, &ResultsTable::status_changed, announcer_, &Announcer::announce);
-    connect(table_, &ResultsTable::status_change, notifier_,
-            [this](const StatusChange& change) { notifier_->take({change}); });
+    // Results are drawn by the drawing, a period after they arrive, always after the handler
+    // that started the run has returned and in the order sent.
+    connect(drawing_, &ResultsDrawing::current_row_drawn, this,
+            &MainWindow::refresh_chart_from_selection);
+    connect(drawing_, &ResultsDrawing::status_changed, announcer_, &Announcer::announce_changes);
+    connect(drawing_, &ResultsDrawing::status_changed, notifier_, &StatusNotifier::take);
     connect(btn_start_, &QPushButton::clicked, this, &MainWindow::start_monitor);
     connect(btn_stop_, &QPushButton::clicked, this, &MainWindow::stop_monitor);
 }
@@ -57,5 +53,5 @@ void MainWindow::stop_monitor()
 
 void MainWindow::draw_row(int row)
 {
-    table_->draw_row(row); // and the chart follows, through row_drawn
+    drawing_->draw_row(row); // and the chart follows when it is the current row
 }

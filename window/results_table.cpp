@@ -6,12 +6,71 @@
 #include "table_columns.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
+// A row's cells share it: what the row shows, read from the record when first needed after a
+// drawing marked it, and the status the last drawing found.
+struct ResultsTable::RowState {
+    explicit RowState(const TargetStats& record) : target(record) {}
+
+    const RowView& view() const
+    {
+        if (stale) {
+            shown = row_view(target.snapshot());
+            stale = false;
+        }
+        return shown;
+    }
+
+    const TargetStats& target;
+    bool has_result = false;
+    bool online = false; // as the last drawing found it, once there is a result
+    mutable bool stale = false;
+    mutable RowView shown;
+};
+
+namespace {
+
+// A result cell: the text and colour of its column in its row's view, dashes before the
+// first result.
+class ResultCell : public QTableWidgetItem {
+public:
+    ResultCell(std::shared_ptr<const ResultsTable::RowState> row, Column column)
+        : row_(std::move(row)), column_(column)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return row_->has_result ? row_->view().text(column_) : no_value();
+        case Qt::ForegroundRole:
+            if (!row_->has_result)
+                break;
+            if (column_ == Column::status)
+                return QBrush(row_->view().status_colour);
+            if (column_ == Column::reason)
+                return QBrush(row_->view().reason_colour);
+            break;
+        default:
+            break;
+        }
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    std::shared_ptr<const ResultsTable::RowState> row_;
+    Column column_;
+};
+
+} // namespace
+
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
-    : QTableWidget(0, column_count, parent), targets_(targets),
-      schedule_(this, [this] { draw_pending(); })
+    : QTableWidget(0, column_count, parent), targets_(targets)
 {
     setHorizontalHeaderLabels(column_headers());
     verticalHeader()->setVisible(false);
@@ -25,74 +84,67 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     // One line per target, shortened where it must be so that targets stay told apart.
     setWordWrap(false);
     setItemDelegate(new ResultsDelegate(this));
+    // Rows leave with their cells, whoever removes them.
+    connect(model(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (first >= 0 && last < static_cast<int>(rows_.size()))
+                    rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+            });
 }
+
+ResultsTable::~ResultsTable() = default;
 
 void ResultsTable::append_row(const TargetStats& target)
 {
     const QString label = target_label(target);
     const int row = rowCount();
     insertRow(row);
+    auto state = std::make_shared<RowState>(target);
     auto* name = new QTableWidgetItem(label);
     name->setToolTip(label); // the column is narrow; the tip shows the whole target
     setItem(row, col(Column::target), name);
     for (const Column column : result_columns)
-        setItem(row, col(column), new QTableWidgetItem(no_value()));
+        setItem(row, col(column), new ResultCell(state, column));
+    rows_.push_back(std::move(state));
 }
 
-void ResultsTable::draw_row(int row)
+ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows)
 {
-    // Rows are addressed by position; a late update from a stopped worker may name a row
-    // that no longer exists.
-    if (row < 0 || row >= static_cast<int>(targets_.size()))
-        return;
-    const TargetStats& target = *targets_[static_cast<std::size_t>(row)];
-    const RowView view = row_view(target.snapshot());
-    const QTableWidgetItem* status = item(row, col(Column::status));
-    const QString was = status != nullptr ? status->text() : QString();
-    for (const Column column : result_columns) {
-        QTableWidgetItem* cell = item(row, col(column));
-        if (cell == nullptr) {
-            cell = new QTableWidgetItem;
-            setItem(row, col(column), cell);
+    Drawn drawn;
+    const int listed = std::min(static_cast<int>(rows_.size()), static_cast<int>(targets_.size()));
+    // Only the rows in sight are repainted; the others are read when they come into sight.
+    const int first_seen = std::max(0, rowAt(0));
+    const int last_seen =
+        rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
+    const int current = currentRow();
+    int first_dirty = -1, last_dirty = -1;
+    for (const int row : rows) {
+        // Rows are addressed by position; a late update from a stopped worker may name a row
+        // that no longer exists.
+        if (row < 0 || row >= listed)
+            continue;
+        RowState& state = *rows_[static_cast<std::size_t>(row)];
+        const std::string reason_word = state.target.last_reason();
+        const bool online = reason_word == reason::ok;
+        // A target's first result is no change, and a repeated one is not told again.
+        if (state.has_result && state.online != online)
+            drawn.changes.append({target_name(state.target), online,
+                                  online ? QString() : QString::fromStdString(reason_word)});
+        state.has_result = true;
+        state.online = online;
+        state.stale = true;
+        drawn.current_row = drawn.current_row || row == current;
+        if (row >= first_seen && row <= last_seen) {
+            first_dirty = first_dirty < 0 ? row : std::min(first_dirty, row);
+            last_dirty = std::max(last_dirty, row);
         }
-        cell->setText(view.text(column));
-        if (column == Column::status)
-            cell->setForeground(view.status_colour);
-        else if (column == Column::reason)
-            cell->setForeground(view.reason_colour);
     }
-    // A target's first result is no change, and a repeated one is not told again: the row's
-    // own status cell remembers what was last shown, and moves with the row.
-    if (was != view.text(Column::status) && !was.isEmpty() && was != no_value()) {
-        Q_EMIT status_changed(status_announcement(target_name(target), view));
-        const bool online = view.text(Column::status) == QLatin1String("ONLINE");
-        Q_EMIT status_change({target_name(target), online, view.text(Column::reason)});
+    if (first_dirty >= 0) {
+        const QRect top = visualRect(model()->index(first_dirty, 0));
+        const QRect bottom = visualRect(model()->index(last_dirty, column_count - 1));
+        viewport()->update(top.united(bottom));
     }
-    Q_EMIT row_drawn(row);
-}
-
-void ResultsTable::queue_row(int row)
-{
-    if (row < 0)
-        return;
-    const auto index = static_cast<std::size_t>(row);
-    if (index >= pending_flags_.size())
-        pending_flags_.resize(std::max(index + 1, targets_.size()));
-    if (pending_flags_[index])
-        return;
-    pending_flags_[index] = true;
-    pending_.push_back(row);
-    schedule_.request();
-}
-
-void ResultsTable::draw_pending()
-{
-    // At most one drawing per row: the list is as long as the table at worst.
-    for (const int row : pending_) {
-        pending_flags_[static_cast<std::size_t>(row)] = false;
-        draw_row(row);
-    }
-    pending_.clear();
+    return drawn;
 }
 
 void ResultsTable::hold_header_width()

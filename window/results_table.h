@@ -1,47 +1,46 @@
 #pragma once
 
-#include "drain_schedule.h"
 #include "status_change.h"
 #include "target_stats.h"
 
+#include <QList>
 #include <QTableWidget>
 
+#include <memory>
 #include <vector>
 
-// The results table: one row per target, in list order, each drawn from its record (row_view)
-// through ResultsDelegate. A row that workers announce is only marked; marked rows are drawn
-// together a few times a second, each once, from its latest record, however often it was
-// announced meanwhile.
+// The results table: one row per target, in list order, each shown from its record
+// (row_view) through ResultsDelegate. A drawing only marks the rows whose records changed;
+// a marked row reads its record again when it is next shown or read (painted, or read by a
+// screen reader), once however many results came in between. So rows out of sight cost
+// nothing but the mark, and a visible row is repainted once per drawing.
 class ResultsTable : public QTableWidget {
     Q_OBJECT
 public:
     // `targets` is the window's list, row for row; it outlives the table.
     ResultsTable(const TargetList& targets, QWidget* parent);
+    ~ResultsTable() override;
 
     // Appends the row of a new target: its name, and dashes until its first result.
     void append_row(const TargetStats& target);
-    // Redraws `row` from its record at once; a row past the end of the list is ignored.
-    void draw_row(int row);
-    // Marks `row` to be redrawn with the next drawing. Cheap: workers' announcements land here
-    // one by one.
-    void queue_row(int row);
-    // Draws every marked row, now.
-    void draw_pending();
+
+    // What one drawing of rows found.
+    struct Drawn {
+        QList<StatusChange> changes; // rows whose status went ONLINE to OFFLINE or back
+        bool current_row = false;    // the current row was among them
+    };
+    // Shows the latest results of `rows` (each once); rows past the end of the list are
+    // ignored.
+    Drawn draw_rows(const std::vector<int>& rows);
+    Drawn draw_row(int row) { return draw_rows({row}); }
 
     // Keeps the table wide enough for every column's header, as all columns share its width
     // equally. Call once the table is polished.
     void hold_header_width();
 
-Q_SIGNALS:
-    void row_drawn(int row);
-    // A drawn row's status went from ONLINE to OFFLINE or back; `message` says so in words.
-    void status_changed(const QString& message);
-    // The same change as a value, for telling it outside the window.
-    void status_change(const StatusChange& change);
+    struct RowState;
 
 private:
     const TargetList& targets_;
-    std::vector<int> pending_;        // marked rows, each once, in the order first marked
-    std::vector<bool> pending_flags_; // by row: marked
-    DrainSchedule schedule_;
+    std::vector<std::shared_ptr<RowState>> rows_; // row for row
 };

@@ -24,15 +24,6 @@ RowView row_view(const TargetStats::Snapshot& s)
     return row;
 }
 
-QString status_announcement(const QString& name, const RowView& view)
-{
-    const QString& reason_word = view.text(Column::reason);
-    QString message = QStringLiteral("%1 %2").arg(name, view.text(Column::status));
-    if (!reason_word.isEmpty())
-        message += QStringLiteral(", ") + reason_word;
-    return message;
-}
-
 QString target_label(const TargetStats& target)
 {
     QString label = target_name(target);

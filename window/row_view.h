@@ -22,9 +22,5 @@ struct RowView {
 // rate, with a point as decimal separator whatever the locale.
 RowView row_view(const TargetStats::Snapshot& snapshot);
 
-// What a screen reader is told when a target's status changes: "host:port ONLINE", or
-// "host:port OFFLINE, REASON".
-QString status_announcement(const QString& name, const RowView& view);
-
 // The Target cell: "host:port", and " (ip)" after it when an address was looked up.
 QString target_label(const TargetStats& target);

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// One target's status going from ONLINE to OFFLINE or back, as the window found it when
-// drawing the target's row.
+// A target whose status went from ONLINE to OFFLINE or back, as one drawing of the results
+// found it. A target's first result is no change, and a repeated one is none either.
 struct StatusChange {
     QString target; // "host:port"
     bool online = false;
-    QString reason; // the reason word when OFFLINE; empty when ONLINE
+    QString reason; // the reason word when it went OFFLINE, empty when ONLINE
 };

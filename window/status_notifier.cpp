@@ -31,7 +31,7 @@ QString entry(const StatusChange& change)
 
 } // namespace
 
-NoticeText notice_text(const std::vector<StatusChange>& changes)
+NoticeText notice_text(const QList<StatusChange>& changes)
 {
     // Targets gone OFFLINE come first: they are what the person will want to act on.
     QStringList down;
@@ -65,7 +65,7 @@ StatusNotifier::StatusNotifier(QWidget* window)
     window_->installEventFilter(this);
 }
 
-void StatusNotifier::take(const std::vector<StatusChange>& changes)
+void StatusNotifier::take(const QList<StatusChange>& changes)
 {
     // The person is looking at the window, which shows the changes itself.
     if (changes.empty() || window_->isActiveWindow())
@@ -76,7 +76,7 @@ void StatusNotifier::take(const std::vector<StatusChange>& changes)
             unseen_[*at] = change;
         } else {
             unseen_at_.insert(change.target, unseen_.size());
-            unseen_.push_back(change);
+            unseen_.append(change);
         }
     }
     news_ = true;

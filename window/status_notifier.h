@@ -3,11 +3,11 @@
 #include "status_change.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
-#include <vector>
 
 class DesktopNotice;
 class QTimer;
@@ -24,7 +24,7 @@ struct NoticeText {
     QString title;
     QString body;
 };
-NoticeText notice_text(const std::vector<StatusChange>& changes);
+NoticeText notice_text(const QList<StatusChange>& changes);
 
 // Tells a person who is looking at another window that targets changed state: a desktop
 // notification, and a request for attention on the window's taskbar button. Nothing is shown
@@ -40,7 +40,7 @@ public:
     explicit StatusNotifier(QWidget* window);
 
     // The changes one drawing found, in order. Cheap: the notification itself is made later.
-    void take(const std::vector<StatusChange>& changes);
+    void take(const QList<StatusChange>& changes);
 
 Q_SIGNALS:
     // What was just handed to the desktop.
@@ -56,8 +56,8 @@ private:
     QWidget* window_;
     DesktopNotice* notice_;
     QTimer* timer_;
-    std::vector<StatusChange> unseen_;      // since the window was last active, each target once
-    QHash<QString, std::size_t> unseen_at_; // by target: its place in unseen_
-    bool news_ = false;                     // unseen_ changed since the last notification
+    QList<StatusChange> unseen_;          // since the window was last active, each target once
+    QHash<QString, qsizetype> unseen_at_; // by target: its place in unseen_
+    bool news_ = false;                   // unseen_ changed since the last notification
     std::chrono::steady_clock::time_point last_notified_{};
 };

@@ -1,0 +1,268 @@
+// How results reach the window: left by workers in an inbox on their own threads, drawn
+// together in one drawing, the log showing what a person can read and accounting for the rest.
+#include "main_window.h"
+#include "result_inbox.h"
+#include "results_drawing.h"
+#include "signals.h"
+#include "support/window_test.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// "[00:00:00] OK    127.0.0.1:{port}  {n}.00ms": the n-th result of the target on `port`.
+QString numbered_line(int port, int n)
+{
+    return QStringLiteral("[00:00:00] OK    127.0.0.1:%1  %2.00ms").arg(port).arg(n);
+}
+
+// Sends `count` results for `w`'s targets in turn, as a worker does: the record, then the line,
+// then the row. Target k is on port k + 1; `sent` counts every result so far.
+void send_results(MainWindow& w, int count, int& sent)
+{
+    const auto targets = static_cast<int>(w.target_list().size());
+    for (const int end = sent + count; sent < end; ++sent) {
+        const int row = sent % targets;
+        TargetStats& target = *w.target_list()[static_cast<std::size_t>(row)];
+        target.record({true, 1.0, reason::ok});
+        Q_EMIT w.signals()->log(numbered_line(row + 1, static_cast<int>(target.snapshot().ok)));
+        Q_EMIT w.signals()->updated(row);
+    }
+}
+
+// Lines the log shows that note lines not shown, and how many lines they count.
+std::int64_t noted_not_shown(const MainWindow& w)
+{
+    static const QRegularExpression note(
+        QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] \u2026 (\\d+) lines not shown$"));
+    std::int64_t count = 0;
+    for (const QString& line : log_texts(w)) {
+        const QRegularExpressionMatch m = note.match(line);
+        if (m.hasMatch())
+            count += m.captured(1).toLongLong();
+    }
+    return count;
+}
+
+} // namespace
+
+class TestResultsDrawing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void the_inbox_keeps_each_writers_order();
+    void the_inbox_wakes_once_per_take();
+    void the_table_shows_what_the_log_shows();
+    void window_lines_keep_their_place();
+    void a_flood_is_accounted_for_to_the_line();
+    void nothing_is_skipped_at_a_thousand_results_a_second();
+    void a_burst_costs_a_few_drawings();
+};
+
+// Two workers (an old one finishing its last probe beside a new one) leave lines at once:
+// each one's lines stay in the order it sent them, and none is lost below the bound.
+void TestResultsDrawing::the_inbox_keeps_each_writers_order()
+{
+    constexpr int per_writer = 20000;
+    std::atomic<int> wakes{0};
+    ResultInbox inbox(2 * per_writer, [&wakes] { ++wakes; });
+    Signals signals;
+    QObject::connect(
+        &signals, &Signals::log, &signals, [&inbox](const QString& line) { inbox.add_line(line); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &signals, &Signals::updated, &signals, [&inbox](int row) { inbox.flag_row(row); },
+        Qt::DirectConnection);
+    const auto write = [&signals](QChar who, int row) {
+        for (int i = 0; i < per_writer; ++i) {
+            Q_EMIT signals.log(QStringLiteral("%1%2").arg(who).arg(i));
+            Q_EMIT signals.updated(row);
+        }
+    };
+    ResultInbox::Batch batch, part;
+    std::thread old_worker(write, QLatin1Char('a'), 0);
+    std::thread new_worker(write, QLatin1Char('b'), 1);
+    // Taken while they write, as drawings do.
+    for (int i = 0; i < 50; ++i) {
+        inbox.take(part);
+        batch.lines.insert(batch.lines.end(), part.lines.begin(), part.lines.end());
+        QCOMPARE(part.lines_dropped, std::size_t{0});
+        std::this_thread::yield();
+    }
+    old_worker.join();
+    new_worker.join();
+    inbox.take(part);
+    batch.lines.insert(batch.lines.end(), part.lines.begin(), part.lines.end());
+
+    int next[2] = {0, 0};
+    for (const QString& line : batch.lines) {
+        const int who = line.startsWith(QLatin1Char('a')) ? 0 : 1;
+        QCOMPARE(line.mid(1).toInt(), next[who]);
+        ++next[who];
+    }
+    QCOMPARE(next[0], per_writer);
+    QCOMPARE(next[1], per_writer);
+}
+
+// However many results arrive, the GUI thread hears of them once until it takes them.
+void TestResultsDrawing::the_inbox_wakes_once_per_take()
+{
+    int wakes = 0;
+    ResultInbox inbox(3, [&wakes] { ++wakes; });
+    for (int i = 0; i < 5; ++i) {
+        inbox.add_line(QString::number(i));
+        inbox.flag_row(i % 2);
+    }
+    QCOMPARE(wakes, 1);
+    ResultInbox::Batch batch;
+    inbox.take(batch);
+    QCOMPARE(batch.lines, (std::vector<QString>{"2", "3", "4"}));
+    QCOMPARE(batch.lines_dropped, std::size_t{2});
+    QCOMPARE(batch.rows, (std::vector<int>{0, 1}));
+    inbox.flag_row(1);
+    QCOMPARE(wakes, 2);
+    inbox.take(batch);
+    QCOMPARE(batch.rows, std::vector<int>{1});
+    QVERIFY(batch.lines.empty());
+    QCOMPARE(batch.lines_dropped, std::size_t{0});
+}
+
+// After a drawing, every target's newest line in the log is a result its row already counts.
+void TestResultsDrawing::the_table_shows_what_the_log_shows()
+{
+    MainWindow w;
+    constexpr int targets = 40;
+    for (int port = 1; port <= targets; ++port)
+        w.append_target("127.0.0.1", port);
+    QSignalSpy drawings(w.results_drawing(), &ResultsDrawing::drawn);
+    int sent = 0;
+    static const QRegularExpression result(QStringLiteral(":(\\d+)  (\\d+)\\.00ms$"));
+    for (int round = 0; round < 5; ++round) {
+        send_results(w, 3000, sent);
+        QVERIFY(drawings.wait(1000));
+        QMap<int, int> newest; // port → the newest result number the log shows
+        for (const QString& line : log_texts(w)) {
+            const QRegularExpressionMatch m = result.match(line);
+            if (m.hasMatch())
+                newest[m.captured(1).toInt()] = m.captured(2).toInt();
+        }
+        QVERIFY(!newest.isEmpty());
+        for (auto it = newest.cbegin(); it != newest.cend(); ++it)
+            QVERIFY2(cell_text(w, it.key() - 1, Column::ok).toInt() >= it.value(),
+                     qPrintable(QStringLiteral("row %1").arg(it.key() - 1)));
+    }
+}
+
+// A line the window writes comes after every result sent before it and before every result
+// sent after it, however many results the log skips around it.
+void TestResultsDrawing::window_lines_keep_their_place()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    int sent = 0;
+    send_results(w, 5 * LogPane::LOG_LINES_KEPT, sent);
+    const int before = sent;
+    w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
+    send_results(w, 100, sent); // a stopped worker's last results, after it
+    QTRY_VERIFY(!w.log()->has_waiting() && log_texts(w).last().endsWith(numbered_line(1, sent)));
+
+    const QStringList lines = log_texts(w);
+    const qsizetype info =
+        lines.indexOf(QStringLiteral("INFO [00:00:01] INFO  Monitoring stopped"));
+    QVERIFY(info > 0);
+    QVERIFY2(lines[info - 1].endsWith(numbered_line(1, before)), qPrintable(lines[info - 1]));
+    // On either side, the results in the order sent, with notes where some were skipped.
+    int last = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        static const QRegularExpression result(QStringLiteral("  (\\d+)\\.00ms$"));
+        const QRegularExpressionMatch m = result.match(lines[k]);
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(1).toInt();
+        QVERIFY2(n > last, qPrintable(lines[k]));
+        QVERIFY(k < info ? n <= before : n > before);
+        last = n;
+    }
+}
+
+// Every line sent is drawn, or counted in a note of lines not shown; every line drawn is in
+// the pane or was trimmed from its top later.
+void TestResultsDrawing::a_flood_is_accounted_for_to_the_line()
+{
+    MainWindow w;
+    for (int port = 1; port <= 25; ++port)
+        w.append_target("127.0.0.1", port);
+    QSignalSpy drawings(w.results_drawing(), &ResultsDrawing::drawn);
+    const LogPane::Tally at_start = w.log()->tally();
+    int sent = 0;
+    for (int round = 0; round < 40; ++round) {
+        send_results(w, round % 3 == 0 ? 7 * LogPane::LOG_LINES_KEPT + round : 150 + round, sent);
+        QVERIFY(drawings.wait(1000));
+    }
+    QTRY_VERIFY(!w.log()->has_waiting());
+    const LogPane::Tally& tally = w.log()->tally();
+    const std::int64_t drawn = tally.drawn - at_start.drawn;
+    const std::int64_t not_shown = tally.not_shown - at_start.not_shown;
+    QVERIFY(not_shown > 0);
+    QCOMPARE(drawn + not_shown, std::int64_t{sent});
+
+    const QStringList lines = log_texts(w);
+    const auto notes = std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.contains(QStringLiteral(" lines not shown"));
+    });
+    QCOMPARE(tally.trimmed + (lines.size() - notes), tally.drawn);
+    QVERIFY(lines.size() <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
+    // The notes still in the pane count no more than were skipped.
+    QVERIFY(noted_not_shown(w) <= not_shown);
+}
+
+// A list of 1,000 targets probed every second: each cycle's results arrive in a burst, and
+// every one of them is shown.
+void TestResultsDrawing::nothing_is_skipped_at_a_thousand_results_a_second()
+{
+    MainWindow w;
+    for (int port = 1; port <= 1000; ++port)
+        w.append_target("127.0.0.1", port);
+    const LogPane::Tally at_start = w.log()->tally();
+    int sent = 0;
+    const auto burst_done = [&] { return w.log()->tally().drawn - at_start.drawn == sent; };
+    for (int second = 0; second < 4; ++second) {
+        QElapsedTimer cycle;
+        cycle.start();
+        std::thread worker([&w, &sent] { send_results(w, 1000, sent); });
+        worker.join();
+        QTRY_VERIFY_WITH_TIMEOUT(burst_done(), 1000);
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, 1000 - cycle.elapsed())));
+    }
+    QCOMPARE(w.log()->tally().not_shown, at_start.not_shown);
+    QCOMPARE(noted_not_shown(w), 0);
+}
+
+// A row announced many times before a drawing is drawn once, from its latest record: a burst
+// of results takes a few drawings, not one each.
+void TestResultsDrawing::a_burst_costs_a_few_drawings()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    w.append_target("127.0.0.1", 2);
+    QSignalSpy drawings(w.results_drawing(), &ResultsDrawing::drawn);
+    const int burst = 1000;
+    for (int i = 0; i < burst; ++i) {
+        w.target_list()[0]->record({true, 1.0, reason::ok});
+        Q_EMIT w.signals()->updated(0);
+        w.target_list()[1]->record({false, std::nullopt, reason::refused});
+        Q_EMIT w.signals()->updated(1);
+    }
+    QTRY_COMPARE(cell_text(w, 1, Column::fail), QString::number(burst));
+    QCOMPARE(cell_text(w, 0, Column::ok), QString::number(burst));
+    QCOMPARE(cell_text(w, 1, Column::status), QStringLiteral("OFFLINE"));
+    QVERIFY2(drawings.size() >= 1 && drawings.size() <= 2,
+             qPrintable(QString::number(drawings.size())));
+}
+
+QTEST_MAIN(TestResultsDrawing)
+#include "test_results_drawing.moc"

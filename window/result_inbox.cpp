@@ -1,0 +1,64 @@
+#include "result_inbox.h"
+
+#include <utility>
+
+ResultInbox::ResultInbox(std::size_t line_capacity, std::function<void()> wake)
+    : wake_(std::move(wake)), lines_(line_capacity)
+{
+}
+
+bool ResultInbox::first_since_take()
+{
+    if (woken_)
+        return false;
+    woken_ = true;
+    return true;
+}
+
+void ResultInbox::add_line(QString line)
+{
+    bool wake = false;
+    QString gone; // freed outside the lock
+    {
+        const std::lock_guard lock(mutex_);
+        if (lines_.push(std::move(line), gone))
+            ++dropped_;
+        wake = first_since_take();
+    }
+    if (wake)
+        wake_();
+}
+
+void ResultInbox::flag_row(int row)
+{
+    if (row < 0)
+        return;
+    bool wake = false;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto index = static_cast<std::size_t>(row);
+        if (index >= flagged_.size())
+            flagged_.resize(index + 1);
+        if (!flagged_[index]) {
+            flagged_[index] = true;
+            rows_.push_back(row);
+        }
+        wake = first_since_take();
+    }
+    if (wake)
+        wake_();
+}
+
+void ResultInbox::take(Batch& into)
+{
+    into.lines.clear();
+    into.rows.clear();
+    const std::lock_guard lock(mutex_);
+    while (!lines_.empty())
+        into.lines.push_back(lines_.pop());
+    into.lines_dropped = std::exchange(dropped_, 0);
+    for (const int row : rows_)
+        flagged_[static_cast<std::size_t>(row)] = false;
+    into.rows.swap(rows_);
+    woken_ = false;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "line_ring.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// Where workers leave their results for the window, on their own threads, without waking the
+// GUI thread for each one: the lines waiting to be logged, in the order sent, and the rows
+// whose records changed, each flagged once. The GUI thread takes the whole of it once per
+// drawing. The first thing left after a take calls `wake` (from the thread that left it), so
+// that the window hears of new results at most once per drawing.
+//
+// The waiting lines are bounded: when more arrive between two takes than the log keeps, the
+// oldest of them are dropped and counted, as the log would drop them at once anyway.
+class ResultInbox {
+public:
+    // What one take hands the GUI thread.
+    struct Batch {
+        std::vector<QString> lines; // oldest first
+        // Lines sent before the oldest in `lines` that were dropped unseen since the last take.
+        std::size_t lines_dropped = 0;
+        std::vector<int> rows; // each once, in the order first flagged
+    };
+
+    // Keeps at most `line_capacity` waiting lines.
+    ResultInbox(std::size_t line_capacity, std::function<void()> wake);
+
+    // Any thread.
+    void add_line(QString line);
+    void flag_row(int row);
+
+    // GUI thread: everything left since the last take. `into` is reused: its vectors keep
+    // their capacity, so a steady stream of results allocates nothing here.
+    void take(Batch& into);
+
+private:
+    // Under the lock: true when this is the first thing left since the last take.
+    bool first_since_take();
+
+    const std::function<void()> wake_;
+
+    std::mutex mutex_;
+    LineRing lines_;
+    std::size_t dropped_ = 0;
+    std::vector<int> rows_;
+    std::vector<bool> flagged_; // by row
+    bool woken_ = false;
+};

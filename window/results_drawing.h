@@ -1,0 +1,52 @@
+#pragma once
+
+#include "result_inbox.h"
+#include "results_table.h"
+#include "status_change.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+class LogPane;
+class Signals;
+
+// Shows what workers send: their results wait in an inbox, filled on the workers' threads,
+// and are drawn together at most every `draw_period` (50 ms) in one drawing: the rows whose
+// records changed, the newest log lines, and from them the status changes. The table and the
+// log of one drawing show the same moment, and the window's cost per second follows what it
+// shows, not how many results arrive.
+class ResultsDrawing : public QObject {
+    Q_OBJECT
+public:
+    // Receives what `signals` sends from now on, directly on the sending thread.
+    ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* log, QObject* parent);
+
+    // Logs `line` the window writes now, after everything sent before it, and draws.
+    void add_line_now(const QString& line);
+    // Draws everything waiting, now.
+    void draw_now();
+    // Draws `row` from its record now, as a drawing would.
+    void draw_row(int row);
+
+Q_SIGNALS:
+    // From a drawing that found targets whose status changed.
+    void status_changed(const QList<StatusChange>& changes);
+    // From a drawing that drew the table's current row.
+    void current_row_drawn();
+    // After each drawing.
+    void drawn();
+
+private:
+    void draw(bool show_newest_line);
+    // Tells what drawing rows found.
+    void report(const ResultsTable::Drawn& drawn);
+    // On the first result after a drawing: the next drawing is one period away.
+    void schedule();
+
+    ResultInbox inbox_;
+    ResultInbox::Batch batch_;
+    ResultsTable* table_;
+    LogPane* log_;
+    QTimer timer_;
+};
