@@ -12,6 +12,7 @@
 #include "log_pane.h"
 #include "main_window.h"
 #include "measure.h"
+#include "results_drawing.h"
 #include "results_table.h"
 #include "signals.h"
 #include "stall_watch.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 using namespace bench;
@@ -97,27 +99,28 @@ int main(int argc, char* argv[])
     w.in_timeout()->setValue(1);
     QCoreApplication::processEvents();
 
-    // When each row's latest result was announced, in ms from `clock`'s start. Set on the
-    // worker's thread right after the result is recorded.
+    // When each row's latest result was announced, in ms from `clock`'s start, and the newest
+    // of all. Set on the worker's thread right after the result is left for the window.
     QElapsedTimer clock;
     clock.start();
     auto announced = std::make_unique<std::atomic<std::int64_t>[]>(target_count);
+    std::atomic<std::int64_t> newest_announced{-1};
     const QMetaObject::Connection stamping = QObject::connect(
         w.signals(), &Signals::updated, w.signals(),
-        [&announced, &clock](int row) {
-            if (row >= 0 && row < target_count)
-                announced[static_cast<std::size_t>(row)].store(clock.elapsed(),
-                                                               std::memory_order_relaxed);
+        [&announced, &newest_announced, &clock](int row) {
+            if (row >= 0 && row < target_count) {
+                const std::int64_t now = clock.elapsed();
+                announced[static_cast<std::size_t>(row)].store(now, std::memory_order_relaxed);
+                newest_announced.store(now, std::memory_order_relaxed);
+            }
         },
         Qt::DirectConnection);
-    // The newest result drawn in the table: rows are drawn from their records, so a drawn
-    // row shows at least the result announced before it was drawn.
+    // The newest result drawn in the table: a drawing draws every row announced before it,
+    // each from its record.
     std::int64_t newest_in_table = -1;
     const QMetaObject::Connection drawing =
-        QObject::connect(w.table(), &ResultsTable::row_drawn, w.table(), [&](int row) {
-            if (row >= 0 && row < target_count)
-                newest_in_table =
-                    std::max(newest_in_table, announced[static_cast<std::size_t>(row)].load());
+        QObject::connect(w.results_drawing(), &ResultsDrawing::drawn, w.results_drawing(), [&] {
+            newest_in_table = newest_announced.load(std::memory_order_relaxed);
         });
 
     // Every 100 ms from the second second to the 61st: the age of the newest result drawn.
@@ -201,10 +204,44 @@ int main(int argc, char* argv[])
                 "were full\n",
                 load_average().c_str(), probes_per_s, process, gui, resident_bytes() / 1048576.0,
                 growth_mb);
+    const LogPane::Tally& lines = w.log()->tally();
+    std::printf("log lines: %lld drawn, %lld not shown\n", static_cast<long long>(lines.drawn),
+                static_cast<long long>(lines.not_shown));
+
+    // The same connects, bare: one loop over the 10,000 addresses each second for 30 s, timed
+    // on its own thread's CPU clock.
+    std::vector<sockaddr_in> addresses;
+    for (int i = 0; i < target_count; ++i)
+        addresses.push_back(loopback_address(target_address(i), port));
+    double bare_cpu = 0;
+    std::int64_t bare_connects = 0;
+    std::thread bare([&] {
+        const double before = cpu_seconds(RUSAGE_THREAD);
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end) {
+            const auto cycle_end = Clock::now() + std::chrono::seconds(1);
+            for (const sockaddr_in& a : addresses) {
+                reference_connect(a);
+                ++bare_connects;
+            }
+            std::this_thread::sleep_until(cycle_end);
+        }
+        bare_cpu = cpu_seconds(RUSAGE_THREAD) - before;
+    });
+    bare.join();
+    const double program_per_probe = process / probes_per_s;
+    const double bare_per_connect = bare_cpu / static_cast<double>(bare_connects);
+    std::printf("bare connects (%s): %lld in 30 s, %.2f us of CPU each; the program %.2f us a "
+                "probe\n",
+                load_average().c_str(), static_cast<long long>(bare_connects),
+                bare_per_connect * 1e6, program_per_probe * 1e6);
+
     figure("display_lag_ms_10000", std::max(table_lag, log_lag));
     figure("ui_stall_ms_10000", stalls.worst_ms());
     figure("gui_cpu_10000", process);
     figure("gui_thread_cpu_10000", gui);
     figure("rss_growth_mb_10000", growth_mb);
+    figure("log_lines_not_shown_10000", static_cast<double>(lines.not_shown));
+    figure("process_cpu_ratio_10000", program_per_probe / bare_per_connect);
     return 0;
 }

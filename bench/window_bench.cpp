@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -123,13 +124,19 @@ void row_update_figure()
     // Neither row is the current one, so neither update also redraws the chart.
     w.table()->setCurrentItem(nullptr);
     QCoreApplication::processEvents();
+    // A drawn row is read from its record when it is shown: timed to the text of its cells.
+    const auto draw_and_read = [&w](int row) {
+        w.draw_row(row);
+        for (int column = 1; column < w.table()->columnCount(); ++column)
+            (void)w.table()->item(row, column)->text();
+    };
     std::vector<double> big, small;
     for (int round = 0; round < 2000; ++round) {
         auto start = Clock::now();
-        w.draw_row(0);
+        draw_and_read(0);
         big.push_back(ms_since(start));
         start = Clock::now();
-        w.draw_row(1);
+        draw_and_read(1);
         small.push_back(ms_since(start));
     }
     std::printf("draw_row: %.2f us at 1,000,000 probes, %.2f us at 10\n", median(big) * 1000,
@@ -164,10 +171,13 @@ void ui_stall_figure(const std::vector<int>& ports)
         const TargetStats::Snapshot stats = t->snapshot();
         probes += stats.ok + stats.fail;
     }
+    const LogPane::Tally& lines = w.log()->tally();
     std::printf("ui stall (%s): %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks "
-                "over 50 ms late\n",
+                "over 50 ms late; log lines drawn %lld, not shown %lld\n",
                 load_average().c_str(), static_cast<long long>(probes), stalls.worst_ms(),
-                stalls.late_ticks());
+                stalls.late_ticks(), static_cast<long long>(lines.drawn),
+                static_cast<long long>(lines.not_shown));
+    figure("log_lines_not_shown_1000", static_cast<double>(lines.not_shown));
     figure("ui_stall_ms_1000", stalls.worst_ms());
 }
 
@@ -228,10 +238,47 @@ void log_rss_figure()
     constexpr int lines = 1000000;
     send_log_lines(w, lines, 1000000);
     QCoreApplication::processEvents();
-    const double us_per_line = ms_since(start) * 1000.0 / lines;
-    std::printf("log at its bound of %d lines: %.2f us a line through Signals, %d lines kept\n",
-                bound, us_per_line, w.log()->document()->blockCount());
+    std::printf("log at its bound of %d lines: %.2f s for %d lines sent through Signals, %lld "
+                "drawn, %d kept\n",
+                bound, ms_since(start) / 1000.0, lines,
+                static_cast<long long>(w.log()->tally().drawn), w.log()->document()->blockCount());
     figure("log_rss_growth_mb", (resident_bytes() - before) / (1024.0 * 1024.0));
+}
+
+// What one log line costs the GUI thread, all told (taking it, laying it out, painting, the
+// events around it): lines sent through Signals as a list of 1,000 targets probed every second
+// sends them, a cycle's 1,000 at once, into a log long at its bound, for 10 s.
+void log_line_figure()
+{
+    MainWindow w;
+    w.show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP; ++i)
+        w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
+    QTest::qWait(2000); // the log's pace recovers from the filling
+    const LogPane::Tally before = w.log()->tally();
+    const double cpu_before = cpu_seconds(RUSAGE_THREAD);
+    int sent = 0;
+    QTimer cycle;
+    QObject::connect(&cycle, &QTimer::timeout, &cycle, [&] {
+        for (int i = 0; i < 1000; ++i, ++sent)
+            Q_EMIT w.signals()->log(QStringLiteral("[12:00:00] OK    127.0.%1.%2:8080  0.%3ms")
+                                        .arg(sent / 250 % 250)
+                                        .arg(sent % 250)
+                                        .arg(sent % 100, 2, 10, QLatin1Char('0')));
+    });
+    cycle.start(1000);
+    QTest::qWait(10500);
+    cycle.stop();
+    QTest::qWait(500);
+    const double cpu = cpu_seconds(RUSAGE_THREAD) - cpu_before;
+    const LogPane::Tally& after = w.log()->tally();
+    const auto drawn = static_cast<double>(after.drawn - before.drawn);
+    std::printf("log lines at 1,000 a second (%s): %d sent, %.0f drawn, %lld not shown, %.1f ms "
+                "of GUI thread\n",
+                load_average().c_str(), sent, drawn,
+                static_cast<long long>(after.not_shown - before.not_shown), cpu * 1000.0);
+    figure("log_line_us", cpu * 1e6 / drawn);
 }
 
 } // namespace
@@ -246,6 +293,7 @@ int main(int argc, char* argv[])
     burst_detail();
     log_figures();
     log_rss_figure();
+    log_line_figure();
     row_update_figure();
     ui_stall_figure(listeners.ports());
     gui_cpu_figure(listeners.ports());
