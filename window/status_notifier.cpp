@@ -61,6 +61,8 @@ StatusNotifier::StatusNotifier(QWidget* window)
       timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
+    // A coarse timer may fire a little early, and the spacing is a promise.
+    timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &StatusNotifier::notify);
     window_->installEventFilter(this);
 }
