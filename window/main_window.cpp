@@ -12,6 +12,7 @@
 #include "results_drawing.h"
 #include "results_table.h"
 #include "signals.h"
+#include "status_notifier.h"
 #include "target_file_actions.h"
 #include "theme.h"
 
@@ -73,6 +74,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     log_ = new LogPane(central);
     log_->setAccessibleName(QStringLiteral("Activity log"));
     announcer_ = new Announcer(this);
+    notifier_ = new StatusNotifier(this);
     root->addWidget(log_, 1);
     drawing_ = new ResultsDrawing(signals_, table_, log_, this);
 

@@ -29,6 +29,7 @@ class ResultsTable;
 class Signals;
 class SignalsLink;
 class TargetFileActions;
+class StatusNotifier;
 
 // The program's only window. It holds the target list and the running worker, composes the
 // parts that show them (header pills, results table, latency chart, log pane) with the
@@ -130,5 +131,6 @@ private:
     LogPane* log_ = nullptr;
     Announcer* announcer_ = nullptr;
     ResultsDrawing* drawing_ = nullptr;
+    StatusNotifier* notifier_ = nullptr;
     QTimer* ui_timer_ = nullptr;
 };

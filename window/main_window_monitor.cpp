@@ -8,6 +8,7 @@
 #include "results_drawing.h"
 #include "results_table.h"
 #include "signals.h"
+#include "status_notifier.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -19,6 +20,7 @@ void MainWindow::connect_monitoring()
     connect(drawing_, &ResultsDrawing::current_row_drawn, this,
             &MainWindow::refresh_chart_from_selection);
     connect(drawing_, &ResultsDrawing::status_changed, announcer_, &Announcer::announce_changes);
+    connect(drawing_, &ResultsDrawing::status_changed, notifier_, &StatusNotifier::take);
     connect(btn_start_, &QPushButton::clicked, this, &MainWindow::start_monitor);
     connect(btn_stop_, &QPushButton::clicked, this, &MainWindow::stop_monitor);
 }

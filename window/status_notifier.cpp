@@ -1,0 +1,120 @@
+#include "status_notifier.h"
+
+#include "desktop_notice.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Targets named in a notification's body; the rest are counted.
+constexpr qsizetype targets_named = 3;
+
+QString counted_targets(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 target") : QStringLiteral("%1 targets").arg(count);
+}
+
+QString entry(const StatusChange& change)
+{
+    if (change.online)
+        return change.target + QStringLiteral(" ONLINE");
+    if (change.reason.isEmpty())
+        return change.target + QStringLiteral(" OFFLINE");
+    return change.target + u' ' + change.reason;
+}
+
+} // namespace
+
+NoticeText notice_text(const QList<StatusChange>& changes)
+{
+    // Targets gone OFFLINE come first: they are what the person will want to act on.
+    QStringList down;
+    QStringList up;
+    for (const StatusChange& change : changes)
+        (change.online ? up : down) << entry(change);
+
+    NoticeText text;
+    if (up.isEmpty())
+        text.title = counted_targets(down.size()) + QStringLiteral(" OFFLINE");
+    else if (down.isEmpty())
+        text.title = counted_targets(up.size()) + QStringLiteral(" ONLINE");
+    else
+        text.title = QStringLiteral("%1 OFFLINE, %2 ONLINE")
+                         .arg(counted_targets(down.size()))
+                         .arg(up.size());
+
+    const QStringList all = down + up;
+    text.body = all.first(std::min(all.size(), targets_named)).join(QStringLiteral(", "));
+    if (all.size() > targets_named)
+        text.body += QStringLiteral(" and %1 more").arg(all.size() - targets_named);
+    return text;
+}
+
+StatusNotifier::StatusNotifier(QWidget* window)
+    : QObject(window), window_(window), notice_(make_desktop_notice(window, this)),
+      timer_(new QTimer(this))
+{
+    timer_->setSingleShot(true);
+    // A coarse timer may fire a little early, and the spacing is a promise.
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &StatusNotifier::notify);
+    window_->installEventFilter(this);
+}
+
+void StatusNotifier::take(const QList<StatusChange>& changes)
+{
+    // The person is looking at the window, which shows the changes itself.
+    if (changes.empty() || window_->isActiveWindow())
+        return;
+    for (const StatusChange& change : changes) {
+        const auto at = unseen_at_.constFind(change.target);
+        if (at != unseen_at_.cend()) {
+            unseen_[*at] = change;
+        } else {
+            unseen_at_.insert(change.target, unseen_.size());
+            unseen_.append(change);
+        }
+    }
+    news_ = true;
+    if (timer_->isActive())
+        return;
+    // Gather what follows closely, and keep the least time since the last notification.
+    using namespace std::chrono;
+    const auto spaced =
+        duration_cast<milliseconds>(last_notified_ + NOTICE_SPACING - steady_clock::now());
+    timer_->start(std::max(NOTICE_GATHERING, spaced));
+}
+
+bool StatusNotifier::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::WindowActivate)
+        forget_unseen();
+    return false;
+}
+
+void StatusNotifier::notify()
+{
+    if (!news_ || window_->isActiveWindow())
+        return;
+    news_ = false;
+    last_notified_ = std::chrono::steady_clock::now();
+    const NoticeText text = notice_text(unseen_);
+    notice_->show(text.title, text.body);
+    // The taskbar button asks for attention until the window is next activated.
+    QApplication::alert(window_);
+    Q_EMIT notified(text.title, text.body);
+}
+
+void StatusNotifier::forget_unseen()
+{
+    timer_->stop();
+    unseen_.clear();
+    unseen_at_.clear();
+    news_ = false;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "status_change.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+class DesktopNotice;
+class QTimer;
+class QWidget;
+
+// How long changes are gathered into one notification after the first of them, and the least
+// time between two notifications.
+inline constexpr std::chrono::milliseconds NOTICE_GATHERING{1000};
+inline constexpr std::chrono::milliseconds NOTICE_SPACING{5000};
+
+// What a notification says about `changes` (each target once): a title that counts the
+// targets gone OFFLINE and come back ONLINE, and a body that names the first few.
+struct NoticeText {
+    QString title;
+    QString body;
+};
+NoticeText notice_text(const QList<StatusChange>& changes);
+
+// Tells a person who is looking at another window that targets changed state: a desktop
+// notification, and a request for attention on the window's taskbar button. Nothing is shown
+// while the window is the active one, as the person sees the changes there.
+//
+// Changes close together make one notification, and notifications come at most one per
+// `NOTICE_SPACING`. Each tells every change since the window was last active, the latest per
+// target, and replaces the one before it on the desktop.
+class StatusNotifier : public QObject {
+    Q_OBJECT
+public:
+    // Notifies for `window`, which also owns the notifier.
+    explicit StatusNotifier(QWidget* window);
+
+    // The changes one drawing found, in order. Cheap: the notification itself is made later.
+    void take(const QList<StatusChange>& changes);
+
+Q_SIGNALS:
+    // What was just handed to the desktop.
+    void notified(const QString& title, const QString& body);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void notify();
+    void forget_unseen();
+
+    QWidget* window_;
+    DesktopNotice* notice_;
+    QTimer* timer_;
+    QList<StatusChange> unseen_;          // since the window was last active, each target once
+    QHash<QString, qsizetype> unseen_at_; // by target: its place in unseen_
+    bool news_ = false;                   // unseen_ changed since the last notification
+    std::chrono::steady_clock::time_point last_notified_{};
+};
