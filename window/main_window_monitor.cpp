@@ -31,10 +31,12 @@ void MainWindow::start_monitor()
         return;
     const double interval_s = in_interval_->value();
     const double timeout_s = in_timeout_->value();
+    // Written before the worker starts: its first results, sent at once from its own thread,
+    // come after the line that says it started.
+    append_log(info_line(QStringLiteral("Monitoring started (%1 targets)").arg(targets.size())));
     worker = std::make_unique<MonitorWorker>(targets, signals_link_, interval_s, timeout_s);
     worker->start();
     started_at = std::chrono::steady_clock::now();
-    append_log(info_line(QStringLiteral("Monitoring started (%1 targets)").arg(targets.size())));
     update_controls_state();
 }
 
