@@ -21,6 +21,11 @@ install(FILES resources/corvane.svg
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${CORVANE_PROGRAM_NAME}.svg")
 
+# What software centres list the program by, pointing at the desktop entry above.
+configure_file(packaging/program.metainfo.xml.in "${CORVANE_APPSTREAM_ID}.metainfo.xml" @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${CORVANE_APPSTREAM_ID}.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "${CORVANE_PROGRAM_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

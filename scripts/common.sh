@@ -4,15 +4,15 @@
 corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12 or 13,
-# and nothing else. iproute2: the suite's private network namespace; desktop-file-utils: the
-# install test validates the menu entry; dbus-daemon: the notification test's private session
-# bus (dbus-run-session). Qt's D-Bus module, which the program sends its notifications
-# through, comes with qt6-base-dev. Liberation Sans: the window's face where Segoe UI is
-# missing.
+# and nothing else. iproute2: the suite's private network namespace; desktop-file-utils and
+# appstream: the install test validates the menu entry and the software centres' metadata;
+# dbus-daemon: the notification test's private session bus (dbus-run-session). Qt's D-Bus
+# module, which the program sends its notifications through, comes with qt6-base-dev.
+# Liberation Sans: the window's face where Segoe UI is missing.
 corvane_packages=(cmake ninja-build g++ iproute2
                   qt6-base-dev qt6-charts-dev
                   libgtest-dev
-                  desktop-file-utils dbus-daemon)
+                  desktop-file-utils appstream dbus-daemon)
 # Where the releases differ. On Debian 12, Qt Charts' CMake package needs Qt OpenGL's, which
 # qt6-charts-dev does not pull in, and Liberation 2 is fonts-liberation2 (fonts-liberation
 # is still version 1 there). Debian 13 moved Qt OpenGL's development files into qt6-base-dev
@@ -30,9 +30,12 @@ fi
 
 # What packaging/check-package adds. Inside the release the package is for: dpkg-dev, whose
 # dpkg-shlibdeps names the library packages it depends on, and file, with which CPack finds
-# the programs to ask it about. On the machine that runs the check: imagemagick, to cut the
+# the programs to ask it about. Where the package is installed, once the program has been
+# seen to start with the package's own dependencies: the validators of the menu entry and the
+# software centres' metadata. On the machine that runs the check: imagemagick, to cut the
 # window out of the screenshot.
 corvane_deb_packages=(dpkg-dev file)
+corvane_installed_check_packages=(desktop-file-utils appstream)
 corvane_package_check_packages=(imagemagick)
 
 # What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.

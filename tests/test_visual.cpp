@@ -8,6 +8,9 @@
 //   CORVANE_UPDATE_REFERENCES=1 QT_QPA_PLATFORM=offscreen build/release/bin/test_visual
 //
 // and commit them (tests/visual/reference/qt-<major>.<minor>/, one folder per Qt release).
+//
+// Under a Qt release without references the check skips, unless CORVANE_REQUIRE_REFERENCES=1
+// says the references must be there (the fresh machines of the supported Debian releases).
 #include "header_pills.h"
 #include "main_window.h"
 #include "startup.h"
@@ -45,6 +48,19 @@ const QString output_dir = QStringLiteral(CORVANE_VISUAL_OUTPUT_DIR);
 bool updating_references()
 {
     return qEnvironmentVariableIntValue("CORVANE_UPDATE_REFERENCES") == 1;
+}
+
+// On a release the program supports, a missing reference would leave its look unchecked.
+bool references_required()
+{
+    return qEnvironmentVariableIntValue("CORVANE_REQUIRE_REFERENCES") == 1;
+}
+
+QString missing_reference(const QString& path)
+{
+    return QStringLiteral("no reference image %1 for this Qt release; make it with "
+                          "CORVANE_UPDATE_REFERENCES=1")
+        .arg(path);
 }
 
 // A latency series that rises and falls, with failed probes at set places.
@@ -173,14 +189,17 @@ void TestVisual::window_looks_as_its_reference()
         qInfo("reference written: %s", qPrintable(reference_path(name)));
         return;
     }
-    if (!QFile::exists(reference_path(name)))
-        QSKIP(qPrintable(QStringLiteral("no reference image %1 for this Qt release; make it with "
-                                        "CORVANE_UPDATE_REFERENCES=1")
-                             .arg(reference_path(name))));
+    if (!QFile::exists(reference_path(name))) {
+        if (references_required())
+            QFAIL(qPrintable(missing_reference(reference_path(name))));
+        QSKIP(qPrintable(missing_reference(reference_path(name))));
+    }
     const QImage reference(reference_path(name));
     QVERIFY(!reference.isNull());
     const auto [differing, marked] =
         difference(reference.convertToFormat(QImage::Format_RGB32), image);
+    qInfo("%d pixels differ from %s (at most %d may)", differing, qPrintable(reference_path(name)),
+          pixel_tolerance);
     if (differing > pixel_tolerance) {
         const QString now_path = QDir(output_dir).filePath(name + QStringLiteral("-new.png"));
         const QString diff_path = QDir(output_dir).filePath(name + QStringLiteral("-diff.png"));
@@ -241,9 +260,13 @@ void TestVisual::a_changed_sheet_is_seen()
     const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     qApp->setStyleSheet(DARK_QSS);
 
-    if (!QFile::exists(reference_path(QStringLiteral("window-1180x740"))))
-        QSKIP("no reference images for this Qt release");
-    const QImage reference(reference_path(QStringLiteral("window-1180x740")));
+    const QString reference_file = reference_path(QStringLiteral("window-1180x740"));
+    if (!QFile::exists(reference_file)) {
+        if (references_required())
+            QFAIL(qPrintable(missing_reference(reference_file)));
+        QSKIP(qPrintable(missing_reference(reference_file)));
+    }
+    const QImage reference(reference_file);
     QVERIFY(!reference.isNull());
     const int differing = difference(reference.convertToFormat(QImage::Format_RGB32), image).first;
     QVERIFY2(differing > pixel_tolerance, qPrintable(QString::number(differing)));

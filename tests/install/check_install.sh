@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop expects to find there.
 #   check_install.sh <cmake> <build dir> <source dir> <bindir> <datadir> <data reldir>
-#                    <program name> <icon sizes, separated by ";">
+#                    <program name> <icon sizes, separated by ";"> <AppStream id> <version>
 set -euo pipefail
 cmake=$1 build=$2 src=$3 bindir=$4 datadir=$5 data_reldir=$6 program=$7
 IFS=';' read -ra icon_sizes <<<"$8"
+appstream_id=$9 version=${10}
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -20,6 +21,7 @@ fail() {
 expected=("$bindir/$program"
           "$datadir/$program/corvane.ico"
           "$datadir/applications/$program.desktop"
+          "$datadir/metainfo/$appstream_id.metainfo.xml"
           "$datadir/icons/hicolor/scalable/apps/$program.svg")
 for size in "${icon_sizes[@]}"; do
   expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$program.png")
@@ -60,6 +62,27 @@ if [ -f "$desktop" ]; then
   for category in Network Monitor; do
     [[ ";$(key Categories)" == *";$category;"* ]] || fail "Categories lacks $category"
   done
+fi
+
+# The software centres' metadata: valid, and telling of the desktop entry and the version built.
+metainfo="$prefix/$datadir/metainfo/$appstream_id.metainfo.xml"
+if [ -f "$metainfo" ] && [ -f "$desktop" ]; then
+  if ! command -v appstreamcli >/dev/null; then
+    fail "appstreamcli is missing (Debian package appstream; ./test installs it)"
+  elif ! out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
+    fail "appstreamcli validate: $out"
+  fi
+  element() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo"; }
+  listed() { key "$1" | tr ';' '\n' | sed '/^$/d'; }
+  [ "$(element id)" = "$appstream_id" ] || fail "metainfo id is \"$(element id)\", not $appstream_id"
+  [ "$(element launchable)" = "$program.desktop" ] ||
+    fail "metainfo launchable \"$(element launchable)\" is not the desktop entry $program.desktop"
+  [ "$(element category | sort)" = "$(listed Categories | sort)" ] ||
+    fail "metainfo categories differ from the desktop entry's"
+  [ "$(element keyword | sort)" = "$(listed Keywords | sort)" ] ||
+    fail "metainfo keywords differ from the desktop entry's"
+  newest=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo" | head -1)
+  [ "$newest" = "$version" ] || fail "metainfo's newest release is \"$newest\", the build is $version"
 fi
 
 # The installed program starts from its prefix and keeps running until it is stopped.
