@@ -19,13 +19,16 @@
 #include "startup.h"
 #include "support/private_network.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -105,13 +108,17 @@ int main(int argc, char* argv[])
     clock.start();
     auto announced = std::make_unique<std::atomic<std::int64_t>[]>(target_count);
     std::atomic<std::int64_t> newest_announced{-1};
+    // When the oldest result not yet drawn was announced; -1 while the window shows them all.
+    std::atomic<std::int64_t> waiting_since{-1};
     const QMetaObject::Connection stamping = QObject::connect(
         w.signals(), &Signals::updated, w.signals(),
-        [&announced, &newest_announced, &clock](int row) {
+        [&announced, &newest_announced, &waiting_since, &clock](int row) {
             if (row >= 0 && row < target_count) {
                 const std::int64_t now = clock.elapsed();
                 announced[static_cast<std::size_t>(row)].store(now, std::memory_order_relaxed);
                 newest_announced.store(now, std::memory_order_relaxed);
+                std::int64_t none = -1;
+                waiting_since.compare_exchange_strong(none, now);
             }
         },
         Qt::DirectConnection);
@@ -121,12 +128,15 @@ int main(int argc, char* argv[])
     const QMetaObject::Connection drawing =
         QObject::connect(w.results_drawing(), &ResultsDrawing::drawn, w.results_drawing(), [&] {
             newest_in_table = newest_announced.load(std::memory_order_relaxed);
+            waiting_since.store(-1);
         });
 
-    // Every 100 ms from the second second to the 61st: the age of the newest result drawn.
-    // The log's newest line is matched to its target's latest announcement; a log more than
-    // an interval behind would read younger than it is, but the table's age would show it.
-    double table_lag = 0, log_lag = 0;
+    // Every 100 ms from the second second to the 61st: how long the oldest result not yet
+    // drawn has waited (the display's lag), and, for comparison with earlier runs, the age of
+    // the newest result drawn, which also grows while the worker waits out its interval with
+    // nothing new to show. The log's newest line is matched to its target's latest
+    // announcement, counted while results wait.
+    double lag = 0, table_lag = 0, log_lag = 0;
     int samples = 0;
     QTimer sampler;
     sampler.setTimerType(Qt::PreciseTimer);
@@ -136,6 +146,10 @@ int main(int argc, char* argv[])
             return;
         ++samples;
         table_lag = std::max(table_lag, static_cast<double>(now - newest_in_table));
+        const std::int64_t since = waiting_since.load();
+        if (since < 0)
+            return;
+        lag = std::max(lag, static_cast<double>(now - since));
         const int row = row_of_line(w.log()->document()->lastBlock().text());
         if (row >= 0)
             log_lag = std::max(log_lag, static_cast<double>(
@@ -157,10 +171,11 @@ int main(int argc, char* argv[])
         stalls.stop();
         QObject::disconnect(stamping);
         QObject::disconnect(drawing);
-        std::printf("first minute (%s): %d samples, newest result drawn at most %.0f ms old in "
-                    "the table, %.0f ms in the log; worst lateness of a 10-ms timer %.1f ms, %d "
-                    "ticks over 50 ms late; %lld probes\n",
-                    load_average().c_str(), samples, table_lag, log_lag, stalls.worst_ms(),
+        std::printf("first minute (%s): %d samples; results waited at most %.0f ms to be drawn, "
+                    "the log's newest line at most %.0f ms old while results waited; the newest "
+                    "result drawn was at most %.0f ms old (the worker's wait included); worst "
+                    "lateness of a 10-ms timer %.1f ms, %d ticks over 50 ms late; %lld probes\n",
+                    load_average().c_str(), samples, lag, log_lag, table_lag, stalls.worst_ms(),
                     stalls.late_ticks(), static_cast<long long>(probes_done(w)));
         std::fflush(stdout);
     });
@@ -190,6 +205,23 @@ int main(int argc, char* argv[])
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
                         qPrintable(w.log()->document()->lastBlock().text()));
             std::fflush(stdout);
+            // A note of lines not shown heads each drawing's lines, usually above the few the
+            // pane shows: a second picture with the newest note scrolled to the top.
+            QTextBlock note = w.log()->document()->lastBlock();
+            while (note.isValid() && !note.text().contains(QStringLiteral(" lines not shown")))
+                note = note.previous();
+            if (note.isValid()) {
+                const QRectF at = w.log()->document()->documentLayout()->blockBoundingRect(note);
+                w.log()->verticalScrollBar()->setValue(qRound(at.top()));
+                QCoreApplication::processEvents();
+                const QString note_path = QFileInfo(shot_path).path() + QLatin1Char('/') +
+                                          QFileInfo(shot_path).completeBaseName() +
+                                          QStringLiteral("-note.png");
+                QGuiApplication::primaryScreen()->grabWindow(0).save(note_path);
+                std::printf("screen saved to %s with the note: %s\n", qPrintable(note_path),
+                            qPrintable(note.text()));
+                std::fflush(stdout);
+            }
         });
     QApplication::exec();
 
@@ -236,7 +268,7 @@ int main(int argc, char* argv[])
                 load_average().c_str(), static_cast<long long>(bare_connects),
                 bare_per_connect * 1e6, program_per_probe * 1e6);
 
-    figure("display_lag_ms_10000", std::max(table_lag, log_lag));
+    figure("display_lag_ms_10000", std::max(lag, log_lag));
     figure("ui_stall_ms_10000", stalls.worst_ms());
     figure("gui_cpu_10000", process);
     figure("gui_thread_cpu_10000", gui);
