@@ -1,6 +1,7 @@
 #include "log_pane.h"
 
 #include "colours.h"
+#include "log_line.h"
 #include "log_time.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,11 +29,11 @@ LineStyle style_for(LogLineKind kind)
 {
     switch (kind) {
     case LogLineKind::ok:
-        return {"OK", colour::log_ok_bg, colour::log_ok_fg, colour::log_ok_text};
+        return {log_tag::ok, colour::log_ok_bg, colour::log_ok_fg, colour::log_ok_text};
     case LogLineKind::fail:
-        return {"FAIL", colour::log_fail_bg, colour::log_fail_fg, colour::log_fail_text};
+        return {log_tag::fail, colour::log_fail_bg, colour::log_fail_fg, colour::log_fail_text};
     case LogLineKind::info:
-        return {"INFO", colour::log_info_bg, colour::log_info_fg, colour::log_info_text};
+        return {log_tag::info, colour::log_info_bg, colour::log_info_fg, colour::log_info_text};
     case LogLineKind::plain:
         break;
     }
@@ -52,11 +53,11 @@ LogLineKind log_line_kind(const QString& line)
     const qsizetype space = line.indexOf(QLatin1Char(' '), tag_start);
     const QStringView tag =
         QStringView(line).mid(tag_start, space < 0 ? qsizetype{-1} : space - tag_start);
-    if (tag == QLatin1String("OK"))
+    if (tag == QLatin1String(log_tag::ok))
         return LogLineKind::ok;
-    if (tag == QLatin1String("FAIL"))
+    if (tag == QLatin1String(log_tag::fail))
         return LogLineKind::fail;
-    if (tag == QLatin1String("INFO"))
+    if (tag == QLatin1String(log_tag::info))
         return LogLineKind::info;
     return LogLineKind::plain;
 }
@@ -162,7 +163,7 @@ void LogPane::append_waiting(std::size_t count, std::size_t skipped)
             cursor.insertText(look.pill, look.pill_format);
             // The space after the pill takes the text's format: one run of text to lay out
             // instead of two, and a space looks the same in either.
-            text.clear();
+            text.resize(0); // keeps its buffer for the next line
             text += QLatin1Char(' ');
             text += line;
             cursor.insertText(text, look.text_format);
