@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
         if (since < 0)
             return;
         lag = std::max(lag, static_cast<double>(now - since));
-        const int row = row_of_line(w.log()->document()->lastBlock().text());
+        const int row = row_of_line(w.log_pane()->document()->lastBlock().text());
         if (row >= 0)
             log_lag = std::max(log_lag, static_cast<double>(
                                             now - announced[static_cast<std::size_t>(row)].load()));
@@ -203,16 +203,16 @@ int main(int argc, char* argv[])
             shot.save(shot_path);
             std::printf("screen saved to %s at %s; newest log line: %s\n", qPrintable(shot_path),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
-                        qPrintable(w.log()->document()->lastBlock().text()));
+                        qPrintable(w.log_pane()->document()->lastBlock().text()));
             std::fflush(stdout);
             // A note of lines not shown heads each drawing's lines, usually above the few the
             // pane shows: a second picture with the newest note scrolled to the top.
-            QTextBlock note = w.log()->document()->lastBlock();
+            QTextBlock note = w.log_pane()->document()->lastBlock();
             while (note.isValid() && !note.text().contains(QStringLiteral(" lines not shown")))
                 note = note.previous();
             if (note.isValid()) {
-                const QRectF at = w.log()->document()->documentLayout()->blockBoundingRect(note);
-                w.log()->verticalScrollBar()->setValue(qRound(at.top()));
+                const QRectF at = w.log_pane()->document()->documentLayout()->blockBoundingRect(note);
+                w.log_pane()->verticalScrollBar()->setValue(qRound(at.top()));
                 QCoreApplication::processEvents();
                 const QString note_path = QFileInfo(shot_path).path() + QLatin1Char('/') +
                                           QFileInfo(shot_path).completeBaseName() +
@@ -236,7 +236,7 @@ int main(int argc, char* argv[])
                 "were full\n",
                 load_average().c_str(), probes_per_s, process, gui, resident_bytes() / 1048576.0,
                 growth_mb);
-    const LogPane::Tally& lines = w.log()->tally();
+    const LogPane::Tally& lines = w.log_pane()->tally();
     std::printf("log lines: %lld drawn, %lld not shown\n", static_cast<long long>(lines.drawn),
                 static_cast<long long>(lines.not_shown));
 

@@ -10,6 +10,7 @@
 #include "log_time.h"
 #include "main_window.h"
 #include "measure.h"
+#include "log_line.h"
 #include "monitor_worker.h"
 #include "results_drawing.h"
 #include "signals.h"
@@ -141,7 +142,7 @@ int main(int argc, char* argv[])
         if (now < 5000)
             return;
         table_lag = std::max(table_lag, static_cast<double>(now - newest_in_table));
-        const int row = row_of_line(w.log()->document()->lastBlock().text());
+        const int row = row_of_line(w.log_pane()->document()->lastBlock().text());
         if (row >= 0 && row < target_count)
             log_lag = std::max(log_lag, static_cast<double>(
                                             now - announced[static_cast<std::size_t>(row)].load()));
@@ -165,7 +166,7 @@ int main(int argc, char* argv[])
 
     const double gui_before = cpu_seconds(RUSAGE_THREAD);
     const double process_before = cpu_seconds(RUSAGE_SELF);
-    const LogPane::Tally lines_before = w.log()->tally();
+    const LogPane::Tally lines_before = w.log_pane()->tally();
     // The worker is the window's link's second owner, as a real one is.
     const auto link = std::make_shared<SignalsLink>(w.signals());
     StandInWorker worker(w.target_list(), link, announced.get(), clock);
@@ -179,7 +180,7 @@ int main(int argc, char* argv[])
     const double process = (cpu_seconds(RUSAGE_SELF) - process_before) / wall;
     link->close();
     worker.stop();
-    const LogPane::Tally& lines = w.log()->tally();
+    const LogPane::Tally& lines = w.log_pane()->tally();
     std::printf(
         "%d s (%s): %lld results sent, %.0f a second; the GUI thread took %.3f of a core, "
         "the program %.3f; worst lateness of a 10-ms timer %.1f ms; newest result shown at "

@@ -171,7 +171,7 @@ void ui_stall_figure(const std::vector<int>& ports)
         const TargetStats::Snapshot stats = t->snapshot();
         probes += stats.ok + stats.fail;
     }
-    const LogPane::Tally& lines = w.log()->tally();
+    const LogPane::Tally& lines = w.log_pane()->tally();
     std::printf("ui stall (%s): %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks "
                 "over 50 ms late; log lines drawn %lld, not shown %lld\n",
                 load_average().c_str(), static_cast<long long>(probes), stalls.worst_ms(),
@@ -219,7 +219,7 @@ void send_log_lines(MainWindow& w, int count, int first)
             Q_EMIT w.signals()->log(last);
         }
         done += n;
-        while (!w.log()->document()->lastBlock().text().endsWith(last))
+        while (!w.log_pane()->document()->lastBlock().text().endsWith(last))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -241,7 +241,7 @@ void log_rss_figure()
     std::printf("log at its bound of %d lines: %.2f s for %d lines sent through Signals, %lld "
                 "drawn, %d kept\n",
                 bound, ms_since(start) / 1000.0, lines,
-                static_cast<long long>(w.log()->tally().drawn), w.log()->document()->blockCount());
+                static_cast<long long>(w.log_pane()->tally().drawn), w.log_pane()->document()->blockCount());
     figure("log_rss_growth_mb", (resident_bytes() - before) / (1024.0 * 1024.0));
 }
 
@@ -256,7 +256,7 @@ void log_line_figure()
     for (int i = 0; i < LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP; ++i)
         w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
     QTest::qWait(2000); // the log's pace recovers from the filling
-    const LogPane::Tally before = w.log()->tally();
+    const LogPane::Tally before = w.log_pane()->tally();
     const double cpu_before = cpu_seconds(RUSAGE_THREAD);
     int sent = 0;
     QTimer cycle;
@@ -272,7 +272,7 @@ void log_line_figure()
     cycle.stop();
     QTest::qWait(500);
     const double cpu = cpu_seconds(RUSAGE_THREAD) - cpu_before;
-    const LogPane::Tally& after = w.log()->tally();
+    const LogPane::Tally& after = w.log_pane()->tally();
     const auto drawn = static_cast<double>(after.drawn - before.drawn);
     std::printf("log lines at 1,000 a second (%s): %d sent, %.0f drawn, %lld not shown, %.1f ms "
                 "of GUI thread\n",

@@ -19,20 +19,6 @@ constexpr Clock::duration WAIT_STEP = std::chrono::milliseconds(50);
 
 } // namespace
 
-QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
-{
-    return result_line(QString::fromStdString(target_name(host, port)), result, time);
-}
-
-QString result_line(const QString& where, const ProbeResult& result, const QTime& time)
-{
-    if (result.ok && result.ms)
-        return log_line(time, log_tag::ok,
-                        QStringLiteral("%1  %2ms").arg(where, QString::number(*result.ms, 'f', 2)));
-    return log_line(time, log_tag::fail,
-                    QStringLiteral("%1  %2").arg(where, QString::fromStdString(result.reason)));
-}
-
 struct MonitorWorker::State {
     TargetList targets;
     std::vector<QString> names; // "host:port" of each target, for its result lines

@@ -45,9 +45,3 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// The activity-log line for one probe of host:port, stamped with `time` ("HH:mm:ss"):
-// "[t] OK    host:port  12.34ms" or "[t] FAIL  host:port  REASON".
-QString result_line(const std::string& host, int port, const ProbeResult& result,
-                    const QTime& time);
-// The same, for a target already named "host:port".
-QString result_line(const QString& where, const ProbeResult& result, const QTime& time);

@@ -123,7 +123,7 @@ void TestAccessibility::controls_have_names_and_roles_data()
         "chart", [](const MainWindow& w) -> QWidget* { return w.latency_chart()->view(); },
         "Latency chart", QAccessible::Chart);
     row(
-        "log", [](const MainWindow& w) -> QWidget* { return w.log(); }, "Activity log",
+        "log", [](const MainWindow& w) -> QWidget* { return w.log_pane(); }, "Activity log",
         QAccessible::EditableText);
     row(
         "state pill", [](const MainWindow& w) -> QWidget* { return w.pill_state(); },

@@ -75,7 +75,7 @@ void write_file(const QString& path, const QByteArray& bytes)
 
 int log_lines(const MainWindow& w)
 {
-    return w.log()->document()->blockCount();
+    return w.log_pane()->document()->blockCount();
 }
 
 QStringList listed(const MainWindow& w)
@@ -451,13 +451,13 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     });
     answer.start(20);
 
-    const int lines_before = w.log()->document()->blockCount();
+    const int lines_before = w.log_pane()->document()->blockCount();
     w.export_targets();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("Export targets"));
     QCOMPARE(seen[0].filters, QStringList{"Text files (*.txt)"});
     QCOMPARE(seen[0].proposed, QStringLiteral("targets.txt"));
-    QCOMPARE(w.log()->document()->blockCount(), lines_before);
+    QCOMPARE(w.log_pane()->document()->blockCount(), lines_before);
 
     MainWindow other;
     other.import_targets();
@@ -465,7 +465,7 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     QCOMPARE(seen[1].title, QStringLiteral("Import targets"));
     QCOMPARE(seen[1].filters, QStringList{"Text files (*.txt)"});
     QVERIFY(listed(other).isEmpty());
-    QCOMPARE(other.log()->document()->blockCount(), 1);
+    QCOMPARE(other.log_pane()->document()->blockCount(), 1);
 }
 
 QTEST_MAIN(TestFileActions)

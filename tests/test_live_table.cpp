@@ -216,7 +216,7 @@ void TestLiveTable::start_while_running_keeps_the_one_run()
 
     // Once stopped, results stop: at most the probe in flight still lands. Two intervals
     // would bring two more results from a worker that kept running.
-    QSignalSpy lines(w.log()->document(), &QTextDocument::blockCountChanged);
+    QSignalSpy lines(w.log_pane()->document(), &QTextDocument::blockCountChanged);
     QVERIFY(!QTest::qWaitFor([&] { return lines.count() > 1; }, 2500));
 }
 

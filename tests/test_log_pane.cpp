@@ -112,8 +112,8 @@ void TestLogPane::badge_for_each_line()
 
     MainWindow w;
     w.append_log(line);
-    const QList<Fragment> fragments = last_line(w.log());
-    const QString shown = w.log()->document()->lastBlock().text();
+    const QList<Fragment> fragments = last_line(w.log_pane());
+    const QString shown = w.log_pane()->document()->lastBlock().text();
     if (badge.isEmpty()) {
         QCOMPARE(fragments.size(), 1);
         QCOMPARE(shown, line);
@@ -136,10 +136,10 @@ void TestLogPane::every_line_is_kept_in_order()
     MainWindow w;
     for (int i = 0; i < 500; ++i)
         w.append_log(QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i));
-    QCOMPARE(w.log()->document()->blockCount(), 501);
-    QCOMPARE(w.log()->document()->findBlockByNumber(1).text(),
+    QCOMPARE(w.log_pane()->document()->blockCount(), 501);
+    QCOMPARE(w.log_pane()->document()->findBlockByNumber(1).text(),
              QStringLiteral("FAIL [00:00:00] FAIL  a.b:0  TIMEOUT"));
-    QCOMPARE(w.log()->document()->lastBlock().text(),
+    QCOMPARE(w.log_pane()->document()->lastBlock().text(),
              QStringLiteral("FAIL [00:00:00] FAIL  a.b:499  TIMEOUT"));
 }
 
@@ -154,7 +154,7 @@ void TestLogPane::the_log_stops_growing_at_its_bound()
 {
     QFETCH(bool, from_workers);
     MainWindow w;
-    const QTextDocument* document = w.log()->document();
+    const QTextDocument* document = w.log_pane()->document();
     const auto line = [](int i) {
         return QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i);
     };
@@ -197,7 +197,7 @@ void TestLogPane::a_reader_keeps_their_place()
     QFETCH(bool, scrolled_up);
     MainWindow w;
     w.show();
-    const QTextEdit* log = w.log();
+    const QTextEdit* log = w.log_pane();
     const QScrollBar* scroll = log->verticalScrollBar();
     int sent = 0;
     const auto send = [&](int count) {

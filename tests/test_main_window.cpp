@@ -210,8 +210,8 @@ void TestMainWindow::initial_button_states()
 void TestMainWindow::log_holds_only_the_greeting()
 {
     MainWindow w;
-    QVERIFY(w.log()->isReadOnly());
-    QVERIFY(!w.log()->isUndoRedoEnabled());
+    QVERIFY(w.log_pane()->isReadOnly());
+    QVERIFY(!w.log_pane()->isUndoRedoEnabled());
     QCOMPARE(log_texts(w),
              QStringList{"Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."});
 }

@@ -1,5 +1,6 @@
 // How results reach the window: left by workers in an inbox on their own threads, drawn
 // together in one drawing, the log showing what a person can read and accounting for the rest.
+#include "log_pace.h"
 #include "main_window.h"
 #include "result_inbox.h"
 #include "results_drawing.h"
@@ -10,7 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -56,8 +59,11 @@ class TestResultsDrawing : public QObject {
 private Q_SLOTS:
     void the_inbox_keeps_each_writers_order();
     void the_inbox_wakes_once_per_take();
+    void the_pace_shares_what_waits_data();
+    void the_pace_shares_what_waits();
     void the_table_shows_what_the_log_shows();
     void window_lines_keep_their_place();
+    void window_lines_are_never_lost_in_a_flood();
     void a_flood_is_accounted_for_to_the_line();
     void nothing_is_skipped_at_a_thousand_results_a_second();
     void a_burst_costs_a_few_drawings();
@@ -84,18 +90,21 @@ void TestResultsDrawing::the_inbox_keeps_each_writers_order()
         }
     };
     ResultInbox::Batch batch, part;
+    const ResultInbox::Pacing take_all = [](std::size_t waiting, std::size_t dropped) {
+        return LogPace::Share{0, waiting, dropped};
+    };
     std::thread old_worker(write, QLatin1Char('a'), 0);
     std::thread new_worker(write, QLatin1Char('b'), 1);
     // Taken while they write, as drawings do.
     for (int i = 0; i < 50; ++i) {
-        inbox.take(part);
+        inbox.take(part, take_all);
         batch.lines.insert(batch.lines.end(), part.lines.begin(), part.lines.end());
-        QCOMPARE(part.lines_dropped, std::size_t{0});
+        QCOMPARE(part.not_shown, std::size_t{0});
         std::this_thread::yield();
     }
     old_worker.join();
     new_worker.join();
-    inbox.take(part);
+    inbox.take(part, take_all);
     batch.lines.insert(batch.lines.end(), part.lines.begin(), part.lines.end());
 
     int next[2] = {0, 0};
@@ -118,17 +127,71 @@ void TestResultsDrawing::the_inbox_wakes_once_per_take()
         inbox.flag_row(i % 2);
     }
     QCOMPARE(wakes, 1);
+    // The pace skips the oldest waiting line and leaves the newest for the next take.
     ResultInbox::Batch batch;
-    inbox.take(batch);
-    QCOMPARE(batch.lines, (std::vector<QString>{"2", "3", "4"}));
-    QCOMPARE(batch.lines_dropped, std::size_t{2});
+    inbox.take(batch, [](std::size_t waiting, std::size_t dropped) {
+        return LogPace::Share{1, waiting - 2, dropped + 1};
+    });
+    QCOMPARE(batch.lines, (std::vector<QString>{"3"}));
+    QCOMPARE(batch.not_shown, std::size_t{3});
+    QVERIFY(batch.lines_left);
     QCOMPARE(batch.rows, (std::vector<int>{0, 1}));
     inbox.flag_row(1);
     QCOMPARE(wakes, 2);
-    inbox.take(batch);
+    inbox.take(batch, [](std::size_t waiting, std::size_t dropped) {
+        return LogPace::Share{0, waiting, dropped};
+    });
     QCOMPARE(batch.rows, std::vector<int>{1});
-    QVERIFY(batch.lines.empty());
-    QCOMPARE(batch.lines_dropped, std::size_t{0});
+    QCOMPARE(batch.lines, (std::vector<QString>{"4"}));
+    QCOMPARE(batch.not_shown, std::size_t{0});
+    QVERIFY(!batch.lines_left);
+}
+
+// The log's pace, drawing after drawing: `waiting` lines (after `dropped` dropped ones) and
+// `own` window lines, `after_ms` after the drawing before; what it skips, shows and notes.
+using PaceStep = std::array<int, 7>; // after_ms, waiting, dropped, own, skipped, shown, noted
+
+void TestResultsDrawing::the_pace_shares_what_waits_data()
+{
+    QTest::addColumn<QList<PaceStep>>("steps");
+    constexpr int burst = static_cast<int>(LogPace::LINES_IN_A_BURST);
+    constexpr int per_drawing = static_cast<int>(LogPace::LINES_PER_DRAWING);
+    QTest::newRow("a thousand a second, every line shown")
+        << QList<PaceStep>{{0, 1000, 0, 0, 0, per_drawing, 0},
+                           {50, 700, 0, 0, 0, per_drawing, 0},
+                           {50, 400, 0, 0, 0, per_drawing, 0},
+                           {50, 100, 0, 0, 0, 100, 0},
+                           {850, 1000, 0, 0, 0, per_drawing, 0}};
+    // 100,000 a second: the inbox keeps a burst's worth and drops the rest; the pace gives
+    // 60 lines per 50 ms, and each note takes one of them.
+    QTest::newRow("a flood: the newest, one note each drawing")
+        << QList<PaceStep>{{0, burst, 5000, 0, 0, per_drawing, 5000},
+                           {50, burst, 5000, 0, 241, per_drawing, 5241},
+                           {50, burst, 5000, 0, 482, per_drawing, 5482},
+                           {2000, 10, 0, 0, 0, 10, 0}};
+    QTest::newRow("a window line: everything before it now, whatever the pace")
+        << QList<PaceStep>{{0, burst, 0, 0, 0, per_drawing, 0},
+                           {0, burst - per_drawing, 0, 1, 0, burst - per_drawing, 0},
+                           {0, 10, 0, 1, 10, 0, 10},
+                           {0, 0, 0, 1, 0, 0, 0}};
+    QTest::newRow("dropped lines noted with no line to show")
+        << QList<PaceStep>{{0, 0, 7, 0, 0, 0, 7}, {0, 0, 0, 0, 0, 0, 0}};
+}
+
+void TestResultsDrawing::the_pace_shares_what_waits()
+{
+    QFETCH(QList<PaceStep>, steps);
+    auto now = LogPace::Clock::now();
+    LogPace pace(now);
+    for (const PaceStep& step : steps) {
+        now += std::chrono::milliseconds(step[0]);
+        const LogPace::Share share =
+            pace.share(static_cast<std::size_t>(step[1]), static_cast<std::size_t>(step[2]),
+                       static_cast<std::size_t>(step[3]), now);
+        QCOMPARE((PaceStep{step[0], step[1], step[2], step[3], static_cast<int>(share.skipped),
+                           static_cast<int>(share.shown), static_cast<int>(share.noted)}),
+                 step);
+    }
 }
 
 // After a drawing, every target's newest line in the log is a result its row already counts.
@@ -168,7 +231,7 @@ void TestResultsDrawing::window_lines_keep_their_place()
     const int before = sent;
     w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
     send_results(w, 100, sent); // a stopped worker's last results, after it
-    QTRY_VERIFY(!w.log()->has_waiting() && log_texts(w).last().endsWith(numbered_line(1, sent)));
+    QTRY_VERIFY(!w.results_drawing()->lines_waiting() && log_texts(w).last().endsWith(numbered_line(1, sent)));
 
     const QStringList lines = log_texts(w);
     const qsizetype info =
@@ -189,6 +252,42 @@ void TestResultsDrawing::window_lines_keep_their_place()
     }
 }
 
+// A worker floods the log from its own thread while the window writes its lines two at a
+// time: each of the window's lines is in the log the moment it is written, however the flood
+// falls around it, and whatever the log's pace has left.
+void TestResultsDrawing::window_lines_are_never_lost_in_a_flood()
+{
+    MainWindow w;
+    w.append_target("127.0.0.1", 1);
+    std::atomic<bool> stop{false};
+    std::thread flood([&w, &stop] {
+        for (int n = 0; !stop; ++n)
+            Q_EMIT w.signals()->log(numbered_line(1, n));
+    });
+    QElapsedTimer running;
+    running.start();
+    int written = 0;
+    QString missing;
+    while (running.elapsed() < 3000 && missing.isEmpty()) {
+        const QString first = QStringLiteral("[00:00:01] INFO  Monitoring stopped %1").arg(written);
+        const QString second = QStringLiteral("[00:00:01] INFO  Exported targets to %1").arg(written);
+        w.append_log(first);
+        w.append_log(second);
+        ++written;
+        // Both among the newest lines: at most a note and a drawing's share of results after.
+        const QStringList lines = last_log_lines(w, static_cast<int>(LogPace::LINES_PER_DRAWING) + 4);
+        for (const QString& line : {first, second})
+            if (!lines.contains(QStringLiteral("INFO ") + line))
+                missing = line;
+        QCoreApplication::processEvents(); // drawings of the flood between the window's lines
+    }
+    stop = true;
+    flood.join();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the log: ") + missing));
+    QVERIFY(written > 100);
+    qInfo("%d pairs of window lines written", written);
+}
+
 // Every line sent is drawn, or counted in a note of lines not shown; every line drawn is in
 // the pane or was trimmed from its top later.
 void TestResultsDrawing::a_flood_is_accounted_for_to_the_line()
@@ -197,14 +296,14 @@ void TestResultsDrawing::a_flood_is_accounted_for_to_the_line()
     for (int port = 1; port <= 25; ++port)
         w.append_target("127.0.0.1", port);
     QSignalSpy drawings(w.results_drawing(), &ResultsDrawing::drawn);
-    const LogPane::Tally at_start = w.log()->tally();
+    const LogPane::Tally at_start = w.log_pane()->tally();
     int sent = 0;
     for (int round = 0; round < 40; ++round) {
         send_results(w, round % 3 == 0 ? 7 * LogPane::LOG_LINES_KEPT + round : 150 + round, sent);
         QVERIFY(drawings.wait(1000));
     }
-    QTRY_VERIFY(!w.log()->has_waiting());
-    const LogPane::Tally& tally = w.log()->tally();
+    QTRY_VERIFY(!w.results_drawing()->lines_waiting());
+    const LogPane::Tally& tally = w.log_pane()->tally();
     const std::int64_t drawn = tally.drawn - at_start.drawn;
     const std::int64_t not_shown = tally.not_shown - at_start.not_shown;
     QVERIFY(not_shown > 0);
@@ -227,9 +326,9 @@ void TestResultsDrawing::nothing_is_skipped_at_a_thousand_results_a_second()
     MainWindow w;
     for (int port = 1; port <= 1000; ++port)
         w.append_target("127.0.0.1", port);
-    const LogPane::Tally at_start = w.log()->tally();
+    const LogPane::Tally at_start = w.log_pane()->tally();
     int sent = 0;
-    const auto burst_done = [&] { return w.log()->tally().drawn - at_start.drawn == sent; };
+    const auto burst_done = [&] { return w.log_pane()->tally().drawn - at_start.drawn == sent; };
     for (int second = 0; second < 4; ++second) {
         QElapsedTimer cycle;
         cycle.start();
@@ -238,7 +337,7 @@ void TestResultsDrawing::nothing_is_skipped_at_a_thousand_results_a_second()
         QTRY_VERIFY_WITH_TIMEOUT(burst_done(), 1000);
         QTest::qWait(static_cast<int>(std::max<qint64>(0, 1000 - cycle.elapsed())));
     }
-    QCOMPARE(w.log()->tally().not_shown, at_start.not_shown);
+    QCOMPARE(w.log_pane()->tally().not_shown, at_start.not_shown);
     QCOMPARE(noted_not_shown(w), 0);
 }
 

@@ -62,7 +62,7 @@ void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
         for (const Column column : RESULT_COLUMNS)
             QCOMPARE(cell_text(w, row, column), QStringLiteral("\u2014"));
 
-    const QTextBlock added_a = w.log()->document()->lastBlock().previous();
+    const QTextBlock added_a = w.log_pane()->document()->lastBlock().previous();
     QVERIFY2(
         QRegularExpression(QStringLiteral("^INFO \\[\\d\\d:\\d\\d:\\d\\d\\] INFO  Added a\\.b:80$"))
             .match(added_a.text())
@@ -102,7 +102,7 @@ void TestTargetEditing::refused_input()
     MainWindow w;
     BoxWatcher boxes;
     add(w, QStringLiteral("a.b"), 80);
-    const int log_lines = w.log()->document()->blockCount();
+    const int log_lines = w.log_pane()->document()->blockCount();
 
     add(w, second_host, 80);
 
@@ -113,7 +113,7 @@ void TestTargetEditing::refused_input()
     QCOMPARE(boxes.seen[0].buttons, 1);
     QCOMPARE(w.target_list().size(), std::size_t{1});
     QCOMPARE(w.table()->rowCount(), 1);
-    QCOMPARE(w.log()->document()->blockCount(), log_lines);
+    QCOMPARE(w.log_pane()->document()->blockCount(), log_lines);
     QCOMPARE(w.in_host()->text(), second_host);
 }
 
@@ -150,14 +150,14 @@ void TestTargetEditing::remove_with_no_current_row_does_nothing()
     MainWindow w;
     BoxWatcher boxes;
     QTest::mouseClick(w.btn_remove(), Qt::LeftButton); // enabled on a fresh window
-    QCOMPARE(w.log()->document()->blockCount(), 1);
+    QCOMPARE(w.log_pane()->document()->blockCount(), 1);
 
     add(w, QStringLiteral("a.b"), 80);
     w.table()->setCurrentIndex(QModelIndex());
-    const int log_lines = w.log()->document()->blockCount();
+    const int log_lines = w.log_pane()->document()->blockCount();
     w.remove_selected();
     QCOMPARE(w.target_list().size(), std::size_t{1});
-    QCOMPARE(w.log()->document()->blockCount(), log_lines);
+    QCOMPARE(w.log_pane()->document()->blockCount(), log_lines);
     QVERIFY(boxes.seen.isEmpty());
 }
 

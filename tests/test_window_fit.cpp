@@ -170,7 +170,7 @@ void TestWindowFit::tab_leaves_the_table_both_ways()
     QTRY_VERIFY(w.table()->hasFocus());
     QTest::keyClick(w.table(), Qt::Key_Tab);
     QVERIFY(!w.table()->hasFocus());
-    QVERIFY(w.log()->hasFocus());
+    QVERIFY(w.log_pane()->hasFocus());
 
     w.table()->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(w.table()->hasFocus());
@@ -185,9 +185,9 @@ void TestWindowFit::tab_leaves_the_table_both_ways()
     QCOMPARE(w.table()->currentRow(), 1);
 
     // And the log passes Tab on instead of keeping it.
-    w.log()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.log(), Qt::Key_Tab);
-    QVERIFY(!w.log()->hasFocus());
+    w.log_pane()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.log_pane(), Qt::Key_Tab);
+    QVERIFY(!w.log_pane()->hasFocus());
 }
 
 void TestWindowFit::target_text_keeps_its_port_data()

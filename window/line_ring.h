@@ -2,12 +2,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 // Log lines waiting to be shown, oldest first, in a fixed number of slots: once full, each new
-// line pushes out the oldest. Takes no memory beyond its slots and the lines themselves.
+// line pushes out the oldest. Takes no memory beyond its slots and the lines in them.
 class LineRing {
 public:
     explicit LineRing(std::size_t capacity) : slots_(capacity) {}
@@ -15,18 +16,19 @@ public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
 
-    // Appends `line`. When full, drops the oldest line into `gone` (to be freed where the
-    // caller chooses) and returns true.
+    // Appends `line`. Whatever its slot held before (a line pushed out, or one skipped and
+    // left there) goes to `gone`, to be freed where the caller chooses. Returns true when a
+    // waiting line was pushed out.
     bool push(QString line, QString& gone)
     {
-        if (count_ == slots_.size()) {
-            gone = std::exchange(slots_[first_], std::move(line));
+        const bool full = count_ == slots_.size();
+        QString& slot = slots_[(first_ + count_) % slots_.size()];
+        gone = std::exchange(slot, std::move(line));
+        if (full)
             first_ = (first_ + 1) % slots_.size();
-            return true;
-        }
-        slots_[(first_ + count_) % slots_.size()] = std::move(line);
-        ++count_;
-        return false;
+        else
+            ++count_;
+        return full;
     }
 
     // Removes and gives back the oldest line. Not empty.
@@ -36,6 +38,15 @@ public:
         first_ = (first_ + 1) % slots_.size();
         --count_;
         return line;
+    }
+
+    // Removes the `count` oldest lines without freeing them here: each is freed when a push
+    // reuses its slot.
+    void skip(std::size_t count)
+    {
+        count = std::min(count, count_);
+        first_ = (first_ + count) % slots_.size();
+        count_ -= count;
     }
 
 private:

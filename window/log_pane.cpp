@@ -10,8 +10,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -44,15 +42,7 @@ LineStyle style_for(LogLineKind kind)
 
 LogLineKind log_line_kind(const QString& line)
 {
-    // "[HH:MM:SS] ", then the tag up to the next space. Only the tag counts: a file name or a
-    // host in the message may hold any of the words.
-    const QLatin1String stamp_end("] ");
-    constexpr qsizetype tag_start = 11;
-    if (!line.startsWith(QLatin1Char('[')) || line.mid(tag_start - 2, 2) != stamp_end)
-        return LogLineKind::plain;
-    const qsizetype space = line.indexOf(QLatin1Char(' '), tag_start);
-    const QStringView tag =
-        QStringView(line).mid(tag_start, space < 0 ? qsizetype{-1} : space - tag_start);
+    const QStringView tag = log_line_tag(line);
     if (tag == QLatin1String(log_tag::ok))
         return LogLineKind::ok;
     if (tag == QLatin1String(log_tag::fail))
@@ -63,7 +53,7 @@ LogLineKind log_line_kind(const QString& line)
 }
 
 LogPane::LogPane(QWidget* parent)
-    : QTextEdit(parent), waiting_(LOG_LINES_KEPT), allowance_at_(std::chrono::steady_clock::now())
+    : QTextEdit(parent)
 {
     setReadOnly(true);
     setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
@@ -85,92 +75,54 @@ LogPane::LogPane(QWidget* parent)
     }
 }
 
-std::size_t LogPane::allowance()
+void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& lines,
+                         const QString* own_line)
 {
-    const auto now = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(now - allowance_at_).count();
-    allowance_at_ = now;
-    allowance_ = std::min<double>(LINES_IN_A_BURST, allowance_ + seconds * LINES_PER_SECOND);
-    return static_cast<std::size_t>(std::floor(allowance_));
-}
-
-void LogPane::draw_lines(std::vector<QString>& lines, std::size_t dropped, bool show_last)
-{
-    skipped_ += dropped;
-    QString gone;
-    for (QString& line : lines)
-        if (waiting_.push(std::move(line), gone))
-            ++skipped_;
-    lines.clear();
-    if (waiting_.empty() && skipped_ == 0)
+    if (not_shown == 0 && lines.empty() && own_line == nullptr)
         return;
-
-    // Lines the pace will not reach in time are skipped, the oldest first; the window's own
-    // line, the newest, never is.
-    const std::size_t allowed = std::max<std::size_t>(allowance(), show_last ? 1 : 0);
-    while (waiting_.size() > allowed) {
-        waiting_.pop();
-        ++skipped_;
-    }
-    const std::size_t count =
-        show_last ? waiting_.size() : std::min<std::size_t>(waiting_.size(), LINES_PER_DRAWING);
-    // A note waits for the lines after it, unless none are left to come.
-    if (count == 0 && !waiting_.empty())
-        return;
-    // The window's own lines may go beyond the pace, but leave no debt behind them.
-    allowance_ = std::max(0.0, allowance_ - static_cast<double>(count + (skipped_ > 0 ? 1 : 0)));
-
     QScrollBar* scroll = verticalScrollBar();
     const bool follow = scroll->value() == scroll->maximum();
-    append_waiting(count, skipped_);
-    skipped_ = 0;
+
+    // Each line is inserted as formatted text rather than parsed markup: it costs the same
+    // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
+    // hold one) shows literally instead of becoming markup.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    // One edit block: the document announces one change, and lays out only the new lines.
+    cursor.beginEditBlock();
+    if (not_shown > 0) {
+        append_line(cursor, not_shown_note(local_time_of_day(), not_shown));
+        cursor.block().setUserState(NOTE_STATE);
+        tally_.not_shown += static_cast<std::int64_t>(not_shown);
+    }
+    for (const QString& line : lines)
+        append_line(cursor, line);
+    if (own_line != nullptr)
+        append_line(cursor, *own_line);
+    cursor.endEditBlock();
+    tally_.drawn += static_cast<std::int64_t>(lines.size() + (own_line != nullptr ? 1 : 0));
+
     trim(follow);
     if (follow)
         scroll->setValue(scroll->maximum());
 }
 
-void LogPane::append_waiting(std::size_t count, std::size_t skipped)
+void LogPane::append_line(QTextCursor& cursor, const QString& line)
 {
-    // Each line is inserted as formatted text rather than parsed markup: it costs the same
-    // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
-    // hold one) shows literally instead of becoming markup.
-    QTextDocument* doc = document();
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::End);
-    const QTextBlockFormat block_format;
-    const QTextCharFormat plain_format;
-    // One edit block: the document announces one change, and lays out only the new lines.
-    cursor.beginEditBlock();
-    if (skipped > 0) {
-        if (!doc->isEmpty())
-            cursor.insertBlock(block_format, plain_format);
-        cursor.insertText(QStringLiteral("[%1] \u2026 %2 lines not shown")
-                              .arg(log_stamp(local_time_of_day()))
-                              .arg(skipped),
-                          looks_[static_cast<int>(LogLineKind::plain)].text_format);
-        cursor.block().setUserState(NOTE_STATE);
-        tally_.not_shown += static_cast<std::int64_t>(skipped);
+    const LineLook& look = looks_[static_cast<int>(log_line_kind(line))];
+    if (!document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    if (look.pill.isEmpty()) {
+        cursor.insertText(line, look.text_format);
+        return;
     }
-    QString text;
-    for (std::size_t i = 0; i < count; ++i) {
-        const QString line = waiting_.pop();
-        const LineLook& look = looks_[static_cast<int>(log_line_kind(line))];
-        if (!doc->isEmpty())
-            cursor.insertBlock(block_format, plain_format);
-        if (look.pill.isEmpty()) {
-            cursor.insertText(line, look.text_format);
-        } else {
-            cursor.insertText(look.pill, look.pill_format);
-            // The space after the pill takes the text's format: one run of text to lay out
-            // instead of two, and a space looks the same in either.
-            text.resize(0); // keeps its buffer for the next line
-            text += QLatin1Char(' ');
-            text += line;
-            cursor.insertText(text, look.text_format);
-        }
-    }
-    cursor.endEditBlock();
-    tally_.drawn += static_cast<std::int64_t>(count);
+    cursor.insertText(look.pill, look.pill_format);
+    // The space after the pill takes the text's format: one run of text to lay out instead
+    // of two, and a space looks the same in either.
+    text_.resize(0); // keeps its buffer for the next line
+    text_ += QLatin1Char(' ');
+    text_ += line;
+    cursor.insertText(text_, look.text_format);
 }
 
 void LogPane::trim(bool follow)

@@ -88,7 +88,7 @@ public:
     QPushButton* btn_stop() const { return btn_stop_; }
     ResultsTable* table() const { return table_; }
     LatencyChart* latency_chart() const { return chart_; }
-    LogPane* log() const { return log_; }
+    LogPane* log_pane() const { return log_; }
     QTimer* ui_timer() const { return ui_timer_; }
     // Where workers send their results, and what draws them.
     Signals* signals() const { return signals_; }

@@ -49,16 +49,25 @@ void ResultInbox::flag_row(int row)
         wake_();
 }
 
-void ResultInbox::take(Batch& into)
+void ResultInbox::take(Batch& into, const Pacing& pacing)
 {
     into.lines.clear();
     into.rows.clear();
     const std::lock_guard lock(mutex_);
-    while (!lines_.empty())
+    const LogPace::Share share = pacing(lines_.size(), std::exchange(dropped_, 0));
+    lines_.skip(share.skipped);
+    for (std::size_t i = 0; i < share.shown && !lines_.empty(); ++i)
         into.lines.push_back(lines_.pop());
-    into.lines_dropped = std::exchange(dropped_, 0);
+    into.not_shown = share.noted;
+    into.lines_left = !lines_.empty();
     for (const int row : rows_)
         flagged_[static_cast<std::size_t>(row)] = false;
     into.rows.swap(rows_);
     woken_ = false;
+}
+
+bool ResultInbox::has_lines()
+{
+    const std::lock_guard lock(mutex_);
+    return !lines_.empty();
 }

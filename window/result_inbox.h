@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line_ring.h"
+#include "log_pace.h"
 
 #include <QString>
 
@@ -15,16 +16,20 @@
 // drawing. The first thing left after a take calls `wake` (from the thread that left it), so
 // that the window hears of new results at most once per drawing.
 //
-// The waiting lines are bounded: when more arrive between two takes than the log keeps, the
-// oldest of them are dropped and counted, as the log would drop them at once anyway.
+// The waiting lines are the log's one queue. It is bounded: when more arrive between two
+// takes than the log could show at once, the oldest of them are dropped and counted, as the
+// log would skip them anyway. A take hands over as many as the log's pace lets it show now;
+// the rest wait for the next.
 class ResultInbox {
 public:
     // What one take hands the GUI thread.
     struct Batch {
-        std::vector<QString> lines; // oldest first
-        // Lines sent before the oldest in `lines` that were dropped unseen since the last take.
-        std::size_t lines_dropped = 0;
-        std::vector<int> rows; // each once, in the order first flagged
+        std::vector<QString> lines; // to be shown now, oldest first
+        // Lines sent before the oldest in `lines` that will not be shown: dropped unseen or
+        // skipped by the pace since the last take.
+        std::size_t not_shown = 0;
+        bool lines_left = false; // lines wait for the next take
+        std::vector<int> rows;   // each once, in the order first flagged
     };
 
     // Keeps at most `line_capacity` waiting lines.
@@ -34,9 +39,15 @@ public:
     void add_line(QString line);
     void flag_row(int row);
 
-    // GUI thread: everything left since the last take. `into` is reused: its vectors keep
-    // their capacity, so a steady stream of results allocates nothing here.
-    void take(Batch& into);
+    // Decides, of `waiting` lines sent after `dropped` dropped ones, which to skip and show.
+    using Pacing = std::function<LogPace::Share(std::size_t waiting, std::size_t dropped)>;
+
+    // GUI thread: the rows flagged since the last take, and the waiting lines as `pacing`
+    // shares them. `into` is reused: its vectors keep their capacity, so a steady stream of
+    // results allocates nothing here.
+    void take(Batch& into, const Pacing& pacing);
+    // Any thread: lines wait to be taken.
+    bool has_lines();
 
 private:
     // Under the lock: true when this is the first thing left since the last take.

@@ -5,7 +5,7 @@
 #include "signals.h"
 
 ResultsDrawing::ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* log, QObject* parent)
-    : QObject(parent), inbox_(LogPane::LOG_LINES_KEPT,
+    : QObject(parent), inbox_(LogPace::LINES_IN_A_BURST,
                               // From the thread that left the result: one wake per drawing at most.
                               [this] { Q_EMIT results_waiting(); }),
       table_(table), log_(log)
@@ -33,25 +33,29 @@ void ResultsDrawing::schedule()
 
 void ResultsDrawing::add_line_now(const QString& line)
 {
-    inbox_.add_line(line);
-    draw(true);
+    draw(&line);
 }
 
 void ResultsDrawing::draw_now()
 {
-    draw(false);
+    draw(nullptr);
 }
 
-void ResultsDrawing::draw(bool show_newest_line)
+void ResultsDrawing::draw(const QString* own_line)
 {
     timer_.stop();
-    inbox_.take(batch_);
+    // The window's line goes in after what was taken, never through the queue: a result left
+    // after the take is drawn after it, and the pace only ever skips results.
+    const std::size_t own_lines = own_line != nullptr ? 1 : 0;
+    inbox_.take(batch_, [this, own_lines](std::size_t waiting, std::size_t dropped) {
+        return pace_.share(waiting, dropped, own_lines, LogPace::Clock::now());
+    });
     // Rows first: a record is written before its line is sent, so the table shows at least
     // what the log does.
     const ResultsTable::Drawn drawn = table_->draw_rows(batch_.rows);
-    log_->draw_lines(batch_.lines, batch_.lines_dropped, show_newest_line);
-    // Lines the log could not draw at once go in with the next drawing.
-    if (log_->has_waiting())
+    log_->draw_lines(batch_.not_shown, batch_.lines, own_line);
+    // Lines the pace held back go in with the next drawing.
+    if (batch_.lines_left)
         timer_.start();
     report(drawn);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "log_pace.h"
 #include "result_inbox.h"
 #include "results_table.h"
 #include "status_change.h"
@@ -22,12 +23,15 @@ public:
     // Receives what `signals` sends from now on, directly on the sending thread.
     ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* log, QObject* parent);
 
-    // Logs `line` the window writes now, after everything sent before it, and draws.
+    // Logs `line` the window writes now, after everything sent before it, and draws. The line
+    // never waits and is never skipped.
     void add_line_now(const QString& line);
     // Draws everything waiting, now.
     void draw_now();
     // Draws `row` from its record now, as a drawing would.
     void draw_row(int row);
+    // Lines sent wait to be drawn (the pace holds them for the next drawing).
+    bool lines_waiting() { return inbox_.has_lines(); }
 
 Q_SIGNALS:
     // From a drawing that found targets whose status changed.
@@ -40,7 +44,8 @@ Q_SIGNALS:
     void results_waiting();
 
 private:
-    void draw(bool show_newest_line);
+    // Draws what waits, then the window's `own_line` if any.
+    void draw(const QString* own_line);
     // Tells what drawing rows found.
     void report(const ResultsTable::Drawn& drawn);
     // On the first result after a drawing: the next drawing is one period away.
@@ -48,6 +53,7 @@ private:
 
     ResultInbox inbox_;
     ResultInbox::Batch batch_;
+    LogPace pace_;
     ResultsTable* table_;
     LogPane* log_;
     QTimer timer_;

@@ -53,14 +53,24 @@ inline QStringList first_column(const MainWindow& w)
 inline QStringList log_texts(const MainWindow& w)
 {
     QStringList out;
-    for (QTextBlock b = w.log()->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = w.log_pane()->document()->begin(); b.isValid(); b = b.next())
         out << b.text();
+    return out;
+}
+
+// The newest `count` lines of the log pane as shown, oldest first.
+inline QStringList last_log_lines(const MainWindow& w, int count)
+{
+    QStringList out;
+    for (QTextBlock b = w.log_pane()->document()->lastBlock(); b.isValid() && out.size() < count;
+         b = b.previous())
+        out.prepend(b.text());
     return out;
 }
 
 inline QString last_log_line(const MainWindow& w)
 {
-    return w.log()->document()->lastBlock().text();
+    return w.log_pane()->document()->lastBlock().text();
 }
 
 // A service on loopback that accepts every connection and closes it at once, as a probe's
