@@ -211,7 +211,8 @@ int main(int argc, char* argv[])
             while (note.isValid() && !note.text().contains(QStringLiteral(" lines not shown")))
                 note = note.previous();
             if (note.isValid()) {
-                const QRectF at = w.log_pane()->document()->documentLayout()->blockBoundingRect(note);
+                const QRectF at =
+                    w.log_pane()->document()->documentLayout()->blockBoundingRect(note);
                 w.log_pane()->verticalScrollBar()->setValue(qRound(at.top()));
                 QCoreApplication::processEvents();
                 const QString note_path = QFileInfo(shot_path).path() + QLatin1Char('/') +

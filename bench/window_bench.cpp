@@ -241,7 +241,8 @@ void log_rss_figure()
     std::printf("log at its bound of %d lines: %.2f s for %d lines sent through Signals, %lld "
                 "drawn, %d kept\n",
                 bound, ms_since(start) / 1000.0, lines,
-                static_cast<long long>(w.log_pane()->tally().drawn), w.log_pane()->document()->blockCount());
+                static_cast<long long>(w.log_pane()->tally().drawn),
+                w.log_pane()->document()->blockCount());
     figure("log_rss_growth_mb", (resident_bytes() - before) / (1024.0 * 1024.0));
 }
 

@@ -46,8 +46,7 @@ QString result_line(const QString& where, const ProbeResult& result, const QTime
                     QStringLiteral("%1  %2").arg(where, QString::fromStdString(result.reason)));
 }
 
-QString result_line(const std::string& host, int port, const ProbeResult& result,
-                    const QTime& time)
+QString result_line(const std::string& host, int port, const ProbeResult& result, const QTime& time)
 {
     return result_line(QString::fromStdString(target_name(host, port)), result, time);
 }

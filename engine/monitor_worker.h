@@ -44,4 +44,3 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
-

@@ -1,5 +1,5 @@
-#include "log_time.h"
 #include "log_line.h"
+#include "log_time.h"
 #include "monitor_worker.h"
 #include "support/loopback.h"
 #include "support/recorder.h"

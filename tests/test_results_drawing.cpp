@@ -231,7 +231,8 @@ void TestResultsDrawing::window_lines_keep_their_place()
     const int before = sent;
     w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
     send_results(w, 100, sent); // a stopped worker's last results, after it
-    QTRY_VERIFY(!w.results_drawing()->lines_waiting() && log_texts(w).last().endsWith(numbered_line(1, sent)));
+    QTRY_VERIFY(!w.results_drawing()->lines_waiting() &&
+                log_texts(w).last().endsWith(numbered_line(1, sent)));
 
     const QStringList lines = log_texts(w);
     const qsizetype info =
@@ -270,12 +271,14 @@ void TestResultsDrawing::window_lines_are_never_lost_in_a_flood()
     QString missing;
     while (running.elapsed() < 3000 && missing.isEmpty()) {
         const QString first = QStringLiteral("[00:00:01] INFO  Monitoring stopped %1").arg(written);
-        const QString second = QStringLiteral("[00:00:01] INFO  Exported targets to %1").arg(written);
+        const QString second =
+            QStringLiteral("[00:00:01] INFO  Exported targets to %1").arg(written);
         w.append_log(first);
         w.append_log(second);
         ++written;
         // Both among the newest lines: at most a note and a drawing's share of results after.
-        const QStringList lines = last_log_lines(w, static_cast<int>(LogPace::LINES_PER_DRAWING) + 4);
+        const QStringList lines =
+            last_log_lines(w, static_cast<int>(LogPace::LINES_PER_DRAWING) + 4);
         for (const QString& line : {first, second})
             if (!lines.contains(QStringLiteral("INFO ") + line))
                 missing = line;

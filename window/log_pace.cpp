@@ -8,8 +8,8 @@ LogPace::Share LogPace::share(std::size_t waiting, std::size_t dropped, std::siz
 {
     const double seconds = std::chrono::duration<double>(now - allowance_at_).count();
     allowance_at_ = std::max(allowance_at_, now);
-    allowance_ = std::min<double>(LINES_IN_A_BURST,
-                                  allowance_ + std::max(0.0, seconds) * LINES_PER_SECOND);
+    allowance_ =
+        std::min<double>(LINES_IN_A_BURST, allowance_ + std::max(0.0, seconds) * LINES_PER_SECOND);
     const auto allowed = static_cast<std::size_t>(std::floor(allowance_));
 
     Share share;

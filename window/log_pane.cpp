@@ -10,7 +10,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-
 namespace {
 
 // Marks a block that notes lines not shown, to tell it from a line when it is trimmed.
@@ -52,8 +51,7 @@ LogLineKind log_line_kind(const QString& line)
     return LogLineKind::plain;
 }
 
-LogPane::LogPane(QWidget* parent)
-    : QTextEdit(parent)
+LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
 {
     setReadOnly(true);
     setUndoRedoEnabled(false); // a read-only log needs no undo, and it costs per line
