@@ -2,6 +2,7 @@
 
 #include "host_port.h"
 #include "log_time.h"
+#include "shown_values.h"
 
 #include <algorithm>
 
@@ -37,11 +38,16 @@ QString log_line(const QTime& time, const char* tag, const QString& message)
     return line;
 }
 
+QString info_line(const QString& message)
+{
+    return log_line(local_time_of_day(), log_tag::info, message);
+}
+
 QString result_line(const QString& where, const ProbeResult& result, const QTime& time)
 {
     if (result.ok && result.ms)
         return log_line(time, log_tag::ok,
-                        QStringLiteral("%1  %2ms").arg(where, QString::number(*result.ms, 'f', 2)));
+                        QStringLiteral("%1  %2ms").arg(where, fmt_ms(result.ms)));
     return log_line(time, log_tag::fail,
                     QStringLiteral("%1  %2").arg(where, QString::fromStdString(result.reason)));
 }

@@ -20,6 +20,9 @@ inline constexpr const char* info = "INFO";
 // that the messages of every kind start in one column.
 QString log_line(const QTime& time, const char* tag, const QString& message);
 
+// A line the window writes: "[HH:MM:SS] INFO  message", stamped with the local time of day.
+QString info_line(const QString& message);
+
 // A probe's result line: "[HH:MM:SS] OK    {where}  {ms}ms" with two decimals, or
 // "[HH:MM:SS] FAIL  {where}  {REASON}". `where` is the target's "host:port".
 QString result_line(const QString& where, const ProbeResult& result, const QTime& time);

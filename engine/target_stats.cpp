@@ -74,6 +74,12 @@ std::string TargetStats::last_reason() const
     return last_reason_;
 }
 
+bool TargetStats::online() const
+{
+    const std::lock_guard lock(mutex_);
+    return is_online(last_reason_);
+}
+
 std::vector<std::optional<double>> TargetStats::history() const
 {
     const std::lock_guard lock(mutex_);

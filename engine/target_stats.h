@@ -48,10 +48,14 @@ public:
         std::string last_reason;
         MinAvgMax min_avg_max;
         double success_pct = 0.0;
+
+        bool online() const { return is_online(last_reason); }
     };
     Snapshot snapshot() const;
 
     std::string last_reason() const;
+    // Whether the latest probe succeeded: `is_online` of the last reason.
+    bool online() const;
     std::vector<std::optional<double>> history() const; // latest probes, oldest first
 
     // ok / (ok + fail) * 100, or 0.0 before the first probe.

@@ -1,13 +1,11 @@
 #include "announcer.h"
 
+#include "change_batch.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QTimer>
 
 namespace {
-
-// More than this many at once are counted rather than read out.
-constexpr qsizetype MESSAGES_READ_OUT = 3;
 
 QAccessibleInterface* notification_interface(const QString& class_name, QObject* object)
 {
@@ -35,23 +33,16 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent)
     hide();
 }
 
-void Announcer::announce(const QString& message)
-{
-    if (pending_.isEmpty())
-        QTimer::singleShot(0, this, &Announcer::flush);
-    pending_.append(message);
-}
-
 void Announcer::announce_changes(const QList<StatusChange>& changes)
 {
+    QStringList messages;
     for (const StatusChange& change : changes)
-        announce(status_announcement(change));
+        messages.append(status_announcement(change));
+    announce(joined_announcement(messages));
 }
 
-void Announcer::flush()
+void Announcer::announce(const QString& message)
 {
-    const QString message = joined_announcement(pending_);
-    pending_.clear();
     if (message.isEmpty())
         return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -67,11 +58,10 @@ void Announcer::flush()
 
 QString joined_announcement(const QStringList& messages)
 {
-    if (messages.size() <= MESSAGES_READ_OUT)
-        return messages.join(QStringLiteral(". "));
-    return QStringLiteral("%1. %2 more targets changed")
-        .arg(messages.first(MESSAGES_READ_OUT).join(QStringLiteral(". ")))
-        .arg(messages.size() - MESSAGES_READ_OUT);
+    const NamedFew few = name_a_few(messages, u". ");
+    if (few.more == 0)
+        return few.named;
+    return QStringLiteral("%1. %2 more targets changed").arg(few.named).arg(few.more);
 }
 
 QString status_announcement(const StatusChange& change)

@@ -3,13 +3,13 @@
 #include "status_change.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
 // Tells screen readers about changes the user did not ask for, such as a target going OFFLINE,
-// without moving the focus. Messages given in one turn of the event loop (one batch of rows)
-// are spoken as one, so that a burst of changes is heard whole rather than each cutting off the
-// one before.
+// without moving the focus. The changes of one drawing are spoken as one message, so that a
+// burst of changes is heard whole rather than each cutting off the one before.
 //
 // Screen readers of this toolkit generation read a notification when it appears, so the
 // announcer is an invisible notification that appears again with each message; toolkits that
@@ -19,19 +19,15 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* parent);
 
-    // Speaks `message` soon, together with any others given in the same turn.
+    // Speaks `message` now.
     void announce(const QString& message);
-    // Speaks each change as `status_announcement` words it.
+    // Speaks the changes of one drawing as one message, each as `status_announcement` words
+    // it.
     void announce_changes(const QList<StatusChange>& changes);
 
 Q_SIGNALS:
     // What was just handed to assistive technology.
     void spoken(const QString& message);
-
-private:
-    void flush();
-
-    QStringList pending_;
 };
 
 // What a screen reader is told when a target's status changes: "host:port ONLINE", or

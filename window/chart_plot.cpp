@@ -1,6 +1,6 @@
 #include "chart_plot.h"
 
-#include "formatting.h"
+#include "shown_values.h"
 
 #include <algorithm>
 

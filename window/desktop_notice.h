@@ -8,6 +8,7 @@ class QWidget;
 // A message shown by the desktop, outside the window: the system's own notifications. There is
 // one at a time: each message replaces the one before, so they do not pile up.
 class DesktopNotice : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
 

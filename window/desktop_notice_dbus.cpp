@@ -36,6 +36,7 @@ QString body_markup(const QString& text)
 }
 
 class BusNotice final : public DesktopNotice {
+    Q_OBJECT
 public:
     explicit BusNotice(QObject* parent) : DesktopNotice(parent) {}
 
@@ -91,3 +92,5 @@ DesktopNotice* make_desktop_notice(QWidget*, QObject* parent)
 {
     return new BusNotice(parent);
 }
+
+#include "desktop_notice_dbus.moc"

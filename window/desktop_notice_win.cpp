@@ -12,6 +12,7 @@
 namespace {
 
 class TrayNotice final : public DesktopNotice {
+    Q_OBJECT
 public:
     TrayNotice(QWidget* window, QObject* parent)
         : DesktopNotice(parent), window_(window), tray_(new QSystemTrayIcon(this))
@@ -50,3 +51,5 @@ DesktopNotice* make_desktop_notice(QWidget* window, QObject* parent)
 {
     return new TrayNotice(window, parent);
 }
+
+#include "desktop_notice_win.moc"

@@ -9,6 +9,7 @@ class QWidget;
 // without letting it be used, as a modal dialog would (before one is on screen, or in place
 // of one). Other windows, such as a dialog of the task, are not affected.
 class InputBlock : public QObject {
+    Q_OBJECT
 public:
     explicit InputBlock(QWidget* window);
     ~InputBlock() override;

@@ -225,7 +225,7 @@ void MainWindow::refresh_top_pills()
         std::chrono::steady_clock::now() - *started_at);
     int online = 0;
     for (const auto& target : targets)
-        if (is_online(target->last_reason()))
+        if (target->online())
             ++online;
     pills_->show_running(online, static_cast<int>(targets.size()), up.count());
     pills_->show_pace(worker->last_cycle(), worker->interval());

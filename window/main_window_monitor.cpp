@@ -2,11 +2,12 @@
 #include "main_window.h"
 
 #include "announcer.h"
-#include "formatting.h"
+#include "log_line.h"
 #include "log_pane.h"
 #include "monitor_worker.h"
 #include "results_drawing.h"
 #include "results_table.h"
+#include "shown_values.h"
 #include "signals.h"
 #include "status_notifier.h"
 

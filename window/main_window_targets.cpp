@@ -1,10 +1,11 @@
 // Editing the target list by hand, and the rules that enable the buttons.
 #include "main_window.h"
 
-#include "formatting.h"
 #include "host.h"
+#include "log_line.h"
 #include "lookup_progress.h"
 #include "results_table.h"
+#include "shown_values.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -7,6 +7,7 @@ class QFontMetrics;
 // Draws the results table's cells: a target's name shortened so that its port stays in view,
 // and each cell's own text colour (ONLINE green, OFFLINE red) kept on the selected row.
 class ResultsDelegate : public QStyledItemDelegate {
+    Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 

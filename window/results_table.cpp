@@ -1,8 +1,8 @@
 #include "results_table.h"
 
-#include "formatting.h"
 #include "results_delegate.h"
 #include "row_view.h"
+#include "shown_values.h"
 #include "table_columns.h"
 
 #include <QHeaderView>
@@ -31,13 +31,11 @@ struct ResultsTable::RowState {
     mutable RowView shown;
 };
 
-namespace {
-
 // A result cell: the text and colour of its column in its row's view, dashes before the
 // first result.
-class ResultCell : public QTableWidgetItem {
+class ResultsTable::ResultCell : public QTableWidgetItem {
 public:
-    ResultCell(std::shared_ptr<const ResultsTable::RowState> row, Column column)
+    ResultCell(std::shared_ptr<const RowState> row, Column column)
         : row_(std::move(row)), column_(column)
     {
     }
@@ -63,11 +61,9 @@ public:
     }
 
 private:
-    std::shared_ptr<const ResultsTable::RowState> row_;
+    std::shared_ptr<const RowState> row_;
     Column column_;
 };
-
-} // namespace
 
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     : QTableWidget(0, COLUMN_COUNT, parent), targets_(targets)

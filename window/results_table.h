@@ -38,9 +38,11 @@ public:
     // equally. Call once the table is polished.
     void hold_header_width();
 
-    struct RowState;
-
 private:
+    // What a row shows and the status its last drawing found, shared by its cells.
+    struct RowState;
+    class ResultCell;
+
     const TargetList& targets_;
     std::vector<std::shared_ptr<RowState>> rows_; // row for row
 };

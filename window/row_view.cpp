@@ -1,11 +1,11 @@
 #include "row_view.h"
 
 #include "colours.h"
-#include "formatting.h"
+#include "shown_values.h"
 
 RowView row_view_for(const TargetStats::Snapshot& s)
 {
-    const bool online = is_online(s.last_reason);
+    const bool online = s.online();
     RowView row;
     const auto set = [&row](Column column, QString text) {
         row.texts[col(column)] = std::move(text);

@@ -1,5 +1,6 @@
 #include "status_notifier.h"
 
+#include "change_batch.h"
 #include "desktop_notice.h"
 
 #include <QApplication>
@@ -11,9 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// Targets named in a notification's body; the rest are counted.
-constexpr qsizetype targets_named = 3;
 
 QString counted_targets(qsizetype count)
 {
@@ -49,10 +47,10 @@ NoticeText notice_text(const QList<StatusChange>& changes)
                          .arg(counted_targets(down.size()))
                          .arg(up.size());
 
-    const QStringList all = down + up;
-    text.body = all.first(std::min(all.size(), targets_named)).join(QStringLiteral(", "));
-    if (all.size() > targets_named)
-        text.body += QStringLiteral(" and %1 more").arg(all.size() - targets_named);
+    const NamedFew few = name_a_few(down + up, u", ");
+    text.body = few.named;
+    if (few.more > 0)
+        text.body += QStringLiteral(" and %1 more").arg(few.more);
     return text;
 }
 

@@ -1,7 +1,8 @@
 #include "target_file_actions.h"
 
 #include "file_dialogs.h"
-#include "formatting.h"
+#include "log_line.h"
+#include "shown_values.h"
 #include "target_file_io.h"
 
 #include <QDir>

@@ -1,10 +1,11 @@
 #pragma once
 
+// How values are written wherever the program shows them: the window's cells, pills and chart,
+// and the log's result lines.
+
 #include <QString>
 
 #include "host_port.h"
-#include "log_line.h"
-#include "log_time.h"
 #include "target_stats.h"
 
 #include <optional>
@@ -32,10 +33,4 @@ inline QString fmt_ms(std::optional<double> ms)
 inline QString target_name(const TargetStats& target)
 {
     return QString::fromStdString(target_name(target.host, target.port));
-}
-
-// "[HH:MM:SS] INFO  message", stamped with the local time of day.
-inline QString info_line(const QString& message)
-{
-    return log_line(local_time_of_day(), log_tag::info, message);
 }
