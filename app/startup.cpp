@@ -1,8 +1,8 @@
 #include "startup.h"
 
-#include "app_info.h"
+#include "program_info/app_info.h"
 #include "taskbar_identity.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QApplication>
 #include <QDir>

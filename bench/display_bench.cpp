@@ -9,11 +9,11 @@
 //
 // With an argument, a file name, it also saves the screen there after three minutes and
 // prints the clock, for a look at the window under a real display (QT_QPA_PLATFORM=xcb).
-#include "log_pane.h"
+#include "activity_log/log_pane.h"
 #include "main_window.h"
 #include "measure.h"
 #include "results_drawing.h"
-#include "results_table.h"
+#include "results_table/results_table.h"
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"

@@ -6,8 +6,8 @@
 //   feed_bench               60 s, the figures
 //   feed_bench --soak MIN    MIN minutes (15 unless told), then the resident memory's growth
 //                            over the last five (bench/soak runs this)
+#include "activity_log/log_pane.h"
 #include "log_line.h"
-#include "log_pane.h"
 #include "log_time.h"
 #include "main_window.h"
 #include "measure.h"

@@ -2,10 +2,10 @@
 // ("app"), a bare QMainWindow that draws one line of text with the program's font request
 // ("text"), or a bare QMainWindow that draws nothing ("bare"), and says "shown" on stdout once
 // the window's first frame is complete.
-#include "app_info.h"
 #include "main_window.h"
+#include "program_info/app_info.h"
 #include "startup.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
 // The window's costs as the run grows: a row update after a million probes, a log line once
 // the log is full, the memory the log keeps, and how late the GUI thread gets and how much
 // CPU the program takes while 1,000 targets are monitored.
+#include "activity_log/log_pane.h"
 #include "cores.h"
-#include "latency_chart.h"
-#include "log_pane.h"
+#include "latency_chart/latency_chart.h"
 #include "main_window.h"
 #include "measure.h"
-#include "results_table.h"
+#include "results_table/results_table.h"
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"

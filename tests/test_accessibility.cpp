@@ -1,10 +1,10 @@
 // The window as a screen reader meets it: every control named, the table's cells whole, and
 // status changes announced once.
-#include "announcer.h"
 #include "header_pills.h"
 #include "main_window.h"
-#include "results_delegate.h"
+#include "notices/announcer.h"
 #include "results_drawing.h"
+#include "results_table/results_delegate.h"
 #include "signals.h"
 #include "support/window_test.h"
 

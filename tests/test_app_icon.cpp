@@ -1,9 +1,9 @@
 // The program's icon: every size of the .ico reads back as drawn, and the window shows the
 // application's copy instead of decoding the file again.
-#include "latency_chart.h"
-#include "log_pane.h"
+#include "activity_log/log_pane.h"
+#include "latency_chart/latency_chart.h"
 #include "main_window.h"
-#include "results_table.h"
+#include "results_table/results_table.h"
 #include "startup.h"
 
 #include <QApplication>

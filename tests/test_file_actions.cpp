@@ -2,11 +2,11 @@
 // temporary folder. Runs in a private network namespace: imported names are looked up with
 // no resolver reachable, so nothing leaves the machine.
 #include "box_watcher.h"
-#include "file_dialogs.h"
 #include "main_window.h"
 #include "support/private_mounts.h"
 #include "support/window_test.h"
 #include "target_file.h"
+#include "target_list/file_dialogs.h"
 
 #include <QDir>
 #include <QFile>

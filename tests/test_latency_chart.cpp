@@ -1,5 +1,5 @@
 // The latency chart of the selected target: its points and its vertical scale.
-#include "chart_plot.h"
+#include "latency_chart/chart_plot.h"
 #include "main_window.h"
 #include "support/window_test.h"
 

@@ -1,6 +1,6 @@
 // Starting and stopping the monitor and drawing each announced result into its row.
 #include "main_window.h"
-#include "row_view.h"
+#include "results_table/row_view.h"
 #include "signals.h"
 #include "support/loopback.h"
 #include "support/window_test.h"

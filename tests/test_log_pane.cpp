@@ -1,5 +1,5 @@
 // Which badge each activity-log line gets, and that its text lands literally.
-#include "log_pane.h"
+#include "activity_log/log_pane.h"
 #include "main_window.h"
 #include "pill.h"
 #include "signals.h"

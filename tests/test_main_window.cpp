@@ -1,6 +1,6 @@
 // The window as it stands right after start-up.
-#include "app_info.h"
 #include "main_window.h"
+#include "program_info/app_info.h"
 #include "support/window_test.h"
 
 #include <QFrame>

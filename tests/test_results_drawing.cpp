@@ -1,6 +1,6 @@
 // How results reach the window: left by workers in an inbox on their own threads, drawn
 // together in one drawing, the log showing what a person can read and accounting for the rest.
-#include "log_pace.h"
+#include "activity_log/log_pace.h"
 #include "main_window.h"
 #include "result_inbox.h"
 #include "results_drawing.h"

@@ -1,10 +1,10 @@
 // Desktop notifications of status changes. The suite runs this test on a session bus of its
 // own, with a stand-in notification service that records what it is asked to show; the window
 // monitors real listeners on loopback that are closed and opened again.
-#include "desktop_notice.h"
 #include "main_window.h"
+#include "notices/desktop_notice.h"
+#include "notices/status_notifier.h"
 #include "signals.h"
-#include "status_notifier.h"
 #include "support/window_test.h"
 
 #include <QDBusConnection>

@@ -15,7 +15,7 @@
 #include "main_window.h"
 #include "startup.h"
 #include "support/window_test.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 // The window at its smallest and at its opening size, with the program's own look (theme,
 // fonts and their substitutes), and how it is used from the keyboard.
-#include "latency_chart.h"
-#include "log_pane.h"
+#include "activity_log/log_pane.h"
+#include "latency_chart/latency_chart.h"
 #include "main_window.h"
 #include "probe_result.h"
-#include "results_delegate.h"
-#include "results_table.h"
+#include "results_table/results_delegate.h"
+#include "results_table/results_table.h"
+#include "results_table/table_columns.h"
 #include "startup.h"
-#include "table_columns.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "header_pills.h"
 
-#include "colours.h"
 #include "pill.h"
 #include "shown_values.h"
+#include "theme/colours.h"
 
 #include <QBoxLayout>
 #include <QLabel>

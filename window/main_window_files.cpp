@@ -2,8 +2,8 @@
 // while monitoring runs, then the actions' own steps.
 #include "main_window.h"
 
-#include "results_table.h"
-#include "target_file_actions.h"
+#include "results_table/results_table.h"
+#include "target_list/target_file_actions.h"
 
 #include <QMessageBox>
 #include <QPushButton>

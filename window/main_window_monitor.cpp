@@ -1,15 +1,15 @@
 // Starting and stopping the monitor, and where the workers' results go.
 #include "main_window.h"
 
-#include "announcer.h"
+#include "activity_log/log_pane.h"
 #include "log_line.h"
-#include "log_pane.h"
 #include "monitor_worker.h"
+#include "notices/announcer.h"
+#include "notices/status_notifier.h"
 #include "results_drawing.h"
-#include "results_table.h"
+#include "results_table/results_table.h"
 #include "shown_values.h"
 #include "signals.h"
-#include "status_notifier.h"
 
 #include <QPushButton>
 #include <QSpinBox>

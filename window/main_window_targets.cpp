@@ -3,9 +3,9 @@
 
 #include "host.h"
 #include "log_line.h"
-#include "lookup_progress.h"
-#include "results_table.h"
+#include "results_table/results_table.h"
 #include "shown_values.h"
+#include "target_list/lookup_progress.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

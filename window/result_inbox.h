@@ -1,7 +1,7 @@
 #pragma once
 
-#include "line_ring.h"
-#include "log_pace.h"
+#include "activity_log/line_ring.h"
+#include "activity_log/log_pace.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "results_drawing.h"
 
+#include "activity_log/log_pane.h"
 #include "draw_period.h"
-#include "log_pane.h"
 #include "signals.h"
 
 ResultsDrawing::ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* log, QObject* parent)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "log_pace.h"
+#include "activity_log/log_pace.h"
 #include "result_inbox.h"
-#include "results_table.h"
-#include "status_change.h"
+#include "results_table/results_table.h"
+#include "results_table/status_change.h"
 
 #include <QList>
 #include <QObject>

@@ -3,11 +3,11 @@
 // What the window tests share: reading the table and the log, filling a record with a run of
 // probes, and a loopback service that takes connections.
 
-#include "latency_chart.h"
-#include "log_pane.h"
+#include "activity_log/log_pane.h"
+#include "latency_chart/latency_chart.h"
 #include "main_window.h"
-#include "results_table.h"
-#include "table_columns.h"
+#include "results_table/results_table.h"
+#include "results_table/table_columns.h"
 #include "target_stats.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
-#include "theme.h"
+#include "theme/theme.h"
 
-#include "colours.h"
+#include "theme/colours.h"
 
 #include <QApplication>
 #include <QFont>

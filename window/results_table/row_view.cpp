@@ -1,7 +1,7 @@
-#include "row_view.h"
+#include "results_table/row_view.h"
 
-#include "colours.h"
 #include "shown_values.h"
+#include "theme/colours.h"
 
 RowView row_view_for(const TargetStats::Snapshot& s)
 {

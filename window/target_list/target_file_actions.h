@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup_progress.h"
+#include "target_list/lookup_progress.h"
 
 #include <QString>
 

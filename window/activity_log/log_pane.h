@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activity_log/line_look.h"
+
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -8,12 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// What a log line is, told by the tag the program writes right after its time stamp
-// ("[HH:MM:SS] OK    …", "FAIL  …", "INFO  …"); a line without one (the greeting, a note of
-// lines not shown) is plain.
-enum class LogLineKind { plain, ok, fail, info };
-LogLineKind log_line_kind(const QString& line);
 
 // The activity log: the lines the program writes, each with the pill of its kind, the newest
 // at the bottom. It keeps a bounded number of the latest lines, and a reader who has scrolled
@@ -55,12 +51,6 @@ private:
     void trim(bool follow);
 
     Tally tally_;
-    QString text_; // a pill line's text, its buffer kept between lines
-    // One format per kind of line, made once: the pill's and the text's.
-    struct LineLook {
-        QString pill; // none for a plain line
-        QTextCharFormat pill_format;
-        QTextCharFormat text_format;
-    };
-    LineLook looks_[4];
+    QString text_;      // a pill line's text, its buffer kept between lines
+    LineLook looks_[4]; // by kind, made once
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "status_change.h"
+#include "results_table/status_change.h"
 #include "target_stats.h"
 
 #include <QList>

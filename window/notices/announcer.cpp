@@ -1,6 +1,6 @@
-#include "announcer.h"
+#include "notices/announcer.h"
 
-#include "change_batch.h"
+#include "notices/change_batch.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

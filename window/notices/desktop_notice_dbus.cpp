@@ -1,7 +1,7 @@
 // Notifications through the desktop's notification service on the session bus.
-#include "desktop_notice.h"
+#include "notices/desktop_notice.h"
 
-#include "app_info.h"
+#include "program_info/app_info.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,9 +1,9 @@
-#include "results_table.h"
+#include "results_table/results_table.h"
 
-#include "results_delegate.h"
-#include "row_view.h"
+#include "results_table/results_delegate.h"
+#include "results_table/row_view.h"
+#include "results_table/table_columns.h"
 #include "shown_values.h"
-#include "table_columns.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

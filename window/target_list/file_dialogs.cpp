@@ -1,4 +1,4 @@
-#include "file_dialogs.h"
+#include "target_list/file_dialogs.h"
 
 #include <QFileDialog>
 

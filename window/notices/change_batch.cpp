@@ -1,4 +1,4 @@
-#include "change_batch.h"
+#include "notices/change_batch.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "chart_plot.h"
+#include "latency_chart/chart_plot.h"
 
 #include "shown_values.h"
 

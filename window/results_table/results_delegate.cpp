@@ -1,6 +1,6 @@
-#include "results_delegate.h"
+#include "results_table/results_delegate.h"
 
-#include "table_columns.h"
+#include "results_table/table_columns.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "elided_label.h"
+#include "latency_chart/elided_label.h"
 
 #include <QPainter>
 #include <QStyle>

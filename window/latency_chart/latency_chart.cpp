@@ -1,7 +1,7 @@
-#include "latency_chart.h"
+#include "latency_chart/latency_chart.h"
 
-#include "chart_plot.h"
-#include "elided_label.h"
+#include "latency_chart/chart_plot.h"
+#include "latency_chart/elided_label.h"
 #include "target_stats.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "log_pace.h"
+#include "activity_log/log_pace.h"
 
 #include <algorithm>
 #include <cmath>

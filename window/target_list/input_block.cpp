@@ -1,4 +1,4 @@
-#include "input_block.h"
+#include "target_list/input_block.h"
 
 #include <QApplication>
 #include <QEvent>

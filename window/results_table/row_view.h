@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table_columns.h"
+#include "results_table/table_columns.h"
 #include "target_stats.h"
 
 #include <QColor>

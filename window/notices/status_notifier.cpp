@@ -1,7 +1,7 @@
-#include "status_notifier.h"
+#include "notices/status_notifier.h"
 
-#include "change_batch.h"
-#include "desktop_notice.h"
+#include "notices/change_batch.h"
+#include "notices/desktop_notice.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_build.h"
+#include "program_info/app_build.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Notifications as a tray icon's message, which Windows shows as a notification of its own.
-#include "desktop_notice.h"
+#include "notices/desktop_notice.h"
 
-#include "app_info.h"
+#include "program_info/app_info.h"
 
 #include <QApplication>
 #include <QIcon>

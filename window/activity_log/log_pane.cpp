@@ -1,6 +1,5 @@
-#include "log_pane.h"
+#include "activity_log/log_pane.h"
 
-#include "colours.h"
 #include "log_line.h"
 #include "log_time.h"
 
@@ -15,41 +14,7 @@ namespace {
 // Marks a block that notes lines not shown, to tell it from a line when it is trimmed.
 constexpr int NOTE_STATE = 1;
 
-struct LineStyle {
-    const char* pill_text; // none for a plain line
-    const char* pill_bg;
-    const char* pill_fg;
-    const char* text_colour;
-};
-
-LineStyle style_for(LogLineKind kind)
-{
-    switch (kind) {
-    case LogLineKind::ok:
-        return {log_tag::ok, colour::log_ok_bg, colour::log_ok_fg, colour::log_ok_text};
-    case LogLineKind::fail:
-        return {log_tag::fail, colour::log_fail_bg, colour::log_fail_fg, colour::log_fail_text};
-    case LogLineKind::info:
-        return {log_tag::info, colour::log_info_bg, colour::log_info_fg, colour::log_info_text};
-    case LogLineKind::plain:
-        break;
-    }
-    return {nullptr, nullptr, nullptr, colour::log_plain_text};
-}
-
 } // namespace
-
-LogLineKind log_line_kind(const QString& line)
-{
-    const QStringView tag = log_line_tag(line);
-    if (tag == QLatin1String(log_tag::ok))
-        return LogLineKind::ok;
-    if (tag == QLatin1String(log_tag::fail))
-        return LogLineKind::fail;
-    if (tag == QLatin1String(log_tag::info))
-        return LogLineKind::info;
-    return LogLineKind::plain;
-}
 
 LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
 {
@@ -60,17 +25,8 @@ LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
     // closer to the border than the first line does.
     document()->setDocumentMargin(0);
     for (const LogLineKind kind :
-         {LogLineKind::plain, LogLineKind::ok, LogLineKind::fail, LogLineKind::info}) {
-        const LineStyle style = style_for(kind);
-        LineLook& look = looks_[static_cast<int>(kind)];
-        if (style.pill_text != nullptr) {
-            look.pill = QLatin1String(style.pill_text);
-            look.pill_format.setBackground(QColor(QLatin1String(style.pill_bg)));
-            look.pill_format.setForeground(QColor(QLatin1String(style.pill_fg)));
-            look.pill_format.setFontWeight(800);
-        }
-        look.text_format.setForeground(QColor(QLatin1String(style.text_colour)));
-    }
+         {LogLineKind::plain, LogLineKind::ok, LogLineKind::fail, LogLineKind::info})
+        looks_[static_cast<int>(kind)] = line_look(kind);
 }
 
 void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& lines,
