@@ -55,8 +55,6 @@ public:
     // Monitoring.
     void start_monitor();
     void stop_monitor();
-    // Redraws a row from its record, and the chart when the row is the current one.
-    void draw_row(int row);
 
     // Latency chart.
     void refresh_chart_from_selection();
@@ -64,11 +62,15 @@ public:
     // Target list files.
     void export_targets();
     void import_targets();
+    // For the tests and benchmarks only: the window itself never calls what follows. ------
+
     // Who answers the file actions' questions; none means the system's dialogs. Not owned.
     void set_file_dialogs(FileDialogs* dialogs);
 
     const TargetList& target_list() const { return targets; }
     bool is_monitoring() const { return worker != nullptr; }
+    // Redraws a row from its record, and the chart when the row is the current one.
+    void draw_row(int row);
 
     // The parts and widgets, for reading and driving them as a user would.
     QLabel* lbl_title() const { return lbl_title_; }
