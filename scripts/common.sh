@@ -42,8 +42,13 @@ corvane_package_check_packages=(imagemagick)
 corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
 
 # What tests/windows/run adds: the mingw-w64 cross compiler, Wine to run what it builds,
-# GoogleTest's sources to build for Windows, and ip for the checks' network namespace.
-corvane_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest iproute2)
+# GoogleTest's sources to build for Windows, and ip for the checks' network namespace. For
+# compiling the whole program for Windows (tests/windows/compile-program): dpkg-dev, to fetch
+# and unpack Debian's qt6-base source (apt-get source, dpkg-source), perl for that Qt's
+# configure, the host's Qt (its moc and rcc, and the CMake packages a cross-configured Qt
+# looks its tools up in) and Qt Charts' headers.
+corvane_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest iproute2
+                          dpkg-dev perl qt6-base-dev qt6-charts-dev)
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {
