@@ -35,7 +35,7 @@ namespace {
 class ScriptedDialogs : public FileDialogs {
 public:
     struct Question {
-        QString kind; // "save" or "open"
+        QString kind; // "save", "open" or "folder"
         QString caption;
         QString proposed_name;
         QString filter;
@@ -53,6 +53,12 @@ public:
     QString open_file_name(QWidget*, const QString& caption, const QString& filter) override
     {
         asked.append({QStringLiteral("open"), caption, {}, filter});
+        return answer;
+    }
+
+    QString folder_name(QWidget*, const QString& caption) override
+    {
+        asked.append({QStringLiteral("folder"), caption, {}, {}});
         return answer;
     }
 

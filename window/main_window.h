@@ -64,6 +64,8 @@ public:
     // Target list files.
     void export_targets();
     void import_targets();
+    // The results table's "Export for Prometheus…": the list, the interval and the time-out.
+    void export_for_prometheus();
     // Who answers the file actions' questions; none means the system's dialogs. Not owned.
     void set_file_dialogs(FileDialogs* dialogs);
 
