@@ -8,11 +8,16 @@ corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # appstream: the install test validates the menu entry and the software centres' metadata;
 # dbus-daemon: the notification test's private session bus (dbus-run-session). Qt's D-Bus
 # module, which the program sends its notifications through, comes with qt6-base-dev.
+# prometheus and prometheus-blackbox-exporter: the engine the exported Prometheus files are
+# proven against, run by the test as plain processes on loopback. Where systemd runs, Debian
+# also starts them as services on 9090 and 9115; the test uses neither. In a container or a
+# chroot without systemd nothing is started.
 # Liberation Sans: the window's face where Segoe UI is missing.
 corvane_packages=(cmake ninja-build g++ iproute2
                   qt6-base-dev qt6-charts-dev
                   libgtest-dev
-                  desktop-file-utils appstream dbus-daemon)
+                  desktop-file-utils appstream dbus-daemon
+                  prometheus prometheus-blackbox-exporter)
 # Where the releases differ. On Debian 12, Qt Charts' CMake package needs Qt OpenGL's, which
 # qt6-charts-dev does not pull in, and Liberation 2 is fonts-liberation2 (fonts-liberation
 # is still version 1 there). Debian 13 moved Qt OpenGL's development files into qt6-base-dev
