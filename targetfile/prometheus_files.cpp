@@ -89,8 +89,8 @@ modules:
     # The window's time-out.
     timeout: {timeout}
     tcp:
-      # IPv4 first, as the window shows; a name with IPv6 addresses only is probed
-      # over IPv6, as the window's probe does.
+      # IPv4 first, the address the window shows; a name with IPv6 addresses only
+      # is probed over IPv6, as the window's probe does.
       preferred_ip_protocol: ip4
       ip_protocol_fallback: true
 )";
@@ -142,7 +142,7 @@ scrape_configs:
     # before that: each probe has {probe} s here, not {timeout}. For the window's whole
     # time-out, set scrape_interval and scrape_timeout to {longer}.
 )";
-    replace(comment, "{timeout}", seconds(timeout_s));
+    replace(comment, "{timeout}", std::to_string(timeout_s) + " s");
     replace(comment, "{probe}", std::to_string(interval_s - 1) + ".5");
     replace(comment, "{longer}", seconds(timeout_s + 1));
     replace(yml, "{timeout comment}", comment);

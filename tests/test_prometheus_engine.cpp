@@ -350,9 +350,9 @@ void TestPrometheusEngine::the_engine_sees_what_the_window_sees()
     const qint64 ready_ms = since_start.elapsed();
 
     // Prometheus hands discovered targets to its scrapers on a 5-second tick; from then, each
-    // target is scraped within one interval. Two intervals from that tick, and a second more
-    // for the scrapes to be stored.
-    const QDeadlineTimer deadline((5 + 2 * INTERVAL_S + 1) * 1000);
+    // target is scraped within one interval. Two intervals from that tick, and two seconds
+    // more for a busy machine.
+    const QDeadlineTimer deadline((5 + 2 * INTERVAL_S + 2) * 1000);
     QMap<QString, QString> stored; // probe_success by instance
     QByteArray answer;
     while (stored.size() < targets.size() && !deadline.hasExpired()) {

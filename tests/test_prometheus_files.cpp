@@ -104,7 +104,7 @@ TEST_P(ScrapeTimeout, StaysWithinTheIntervalAndSaysWhenTheTimeOutIsCut)
               std::string::npos)
         << config;
     const std::string cut_note = "each probe has " + std::to_string(c.interval_s - 1) +
-                                 ".5 s here, not " + std::to_string(c.timeout_s) + "s";
+                                 ".5 s here, not " + std::to_string(c.timeout_s) + " s";
     EXPECT_EQ(config.find(cut_note) != std::string::npos, c.cut) << config;
     if (c.cut) {
         EXPECT_NE(config.find("scrape_timeout to " + std::to_string(c.timeout_s + 1) + "s."),
