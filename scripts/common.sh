@@ -28,6 +28,13 @@ else
   corvane_packages+=(libqt6opengl6-dev fonts-liberation2)
 fi
 
+# What ./test adds: prometheus and prometheus-blackbox-exporter, the engine the exported
+# Prometheus files are proven against, run by the test as plain processes on loopback. Only
+# the suite installs them, not ./run: where systemd runs, Debian also starts them as services
+# on 9090 and 9115 (the test uses neither). In a container or a chroot without systemd
+# nothing is started.
+corvane_test_packages=(prometheus prometheus-blackbox-exporter)
+
 # What packaging/check-package adds. Inside the release the package is for: dpkg-dev, whose
 # dpkg-shlibdeps names the library packages it depends on, and file, with which CPack finds
 # the programs to ask it about. Where the package is installed, once the program has been

@@ -1,10 +1,13 @@
 #include "target_file_io.h"
 
+#include "prometheus_files.h"
 #include "target_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -23,17 +26,40 @@ bool write_all(QFileDevice& file, std::string_view bytes)
     return true;
 }
 
+// Opens `file` beside its name and writes all of `bytes` there, not yet renamed over it.
+// Unbuffered, so that every write reaches the system and its failure is seen at once with
+// its reason. Destroying an uncommitted QSaveFile discards what it wrote.
+bool write_beside(QSaveFile& file, std::string_view bytes)
+{
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(file, bytes);
+}
+
 } // namespace
 
 std::optional<QString> save_target_file(const QString& path, const std::vector<HostPort>& targets)
 {
-    const std::string bytes = write_target_file(targets);
-    // Unbuffered, so that every write reaches the system and its failure is seen at once
-    // with its reason. Destroying an uncommitted QSaveFile discards what it wrote.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(file, bytes) ||
-        !file.commit())
+    if (!write_beside(file, write_target_file(targets)) || !file.commit())
         return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<FileFailure> save_prometheus_files(const QString& folder,
+                                                 const std::vector<HostPort>& targets,
+                                                 int interval_s, int timeout_s)
+{
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const NamedFile& named : prometheus_files(targets, interval_s, timeout_s)) {
+        const QString path = QDir(folder).filePath(
+            QString::fromUtf8(named.name.data(), static_cast<qsizetype>(named.name.size())));
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!write_beside(*file, named.bytes))
+            return FileFailure{path, file->errorString()};
+        written.push_back(std::move(file));
+    }
+    for (const std::unique_ptr<QSaveFile>& file : written)
+        if (!file->commit())
+            return FileFailure{file->fileName(), file->errorString()};
     return std::nullopt;
 }
 

@@ -12,6 +12,19 @@
 // was. Returns the system's reason when it could not be written, none when it was.
 std::optional<QString> save_target_file(const QString& path, const std::vector<HostPort>& targets);
 
+// Writes the three files for Prometheus (prometheus_files.h) into `folder`, each in the same
+// way: all three are written completely before any is renamed over its name, so a failed
+// write leaves every earlier file as it was (only a rename failing after another succeeded,
+// in a folder writable a moment before, leaves some replaced). Returns the path that could not be
+// written and the system's reason, none when all three were.
+struct FileFailure {
+    QString path;
+    QString reason;
+};
+std::optional<FileFailure> save_prometheus_files(const QString& folder,
+                                                 const std::vector<HostPort>& targets,
+                                                 int interval_s, int timeout_s);
+
 // What reading a target file gave: the targets it adds to `listed` (as read_target_file
 // accepts them), or the system's reason when the file could not be opened or read whole.
 struct TargetFileRead {

@@ -3,11 +3,13 @@
 // no resolver reachable, so nothing leaves the machine.
 #include "box_watcher.h"
 #include "main_window.h"
+#include "prometheus_files.h"
 #include "support/private_mounts.h"
 #include "support/window_test.h"
 #include "target_file.h"
 #include "target_list/file_dialogs.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -35,7 +37,7 @@ namespace {
 class ScriptedDialogs : public FileDialogs {
 public:
     struct Question {
-        QString kind; // "save" or "open"
+        QString kind; // "save", "open" or "folder"
         QString caption;
         QString proposed_name;
         QString filter;
@@ -53,6 +55,12 @@ public:
     QString open_file_name(QWidget*, const QString& caption, const QString& filter) override
     {
         asked.append({QStringLiteral("open"), caption, {}, filter});
+        return answer;
+    }
+
+    QString folder_name(QWidget*, const QString& caption) override
+    {
+        asked.append({QStringLiteral("folder"), caption, {}, {}});
         return answer;
     }
 
@@ -123,6 +131,9 @@ private Q_SLOTS:
     void unwritable_export_is_said_and_changes_nothing();
     void export_failing_while_writing_leaves_the_earlier_file();
     void import_while_running_is_refused();
+    void prometheus_export_writes_three_files_into_the_chosen_folder();
+    void prometheus_export_failure_is_said_and_keeps_earlier_files_data();
+    void prometheus_export_failure_is_said_and_keeps_earlier_files();
     void system_dialogs_ask_with_caption_name_and_filter();
 
 private:
@@ -246,8 +257,9 @@ void TestFileActions::cancelled_dialogs_do_nothing()
 
     w.export_targets();
     w.import_targets();
+    w.export_for_prometheus();
 
-    QCOMPARE(cancel.asked.size(), 2);
+    QCOMPARE(cancel.asked.size(), 3);
     QCOMPARE(log_lines(w), lines);
     QCOMPARE(listed(w), QStringList{"a.b:80"});
     QVERIFY(QDir(dir.path()).isEmpty());
@@ -427,6 +439,90 @@ void TestFileActions::import_while_running_is_refused()
     w.stop_monitor();
 }
 
+void TestFileActions::prometheus_export_writes_three_files_into_the_chosen_folder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("for prometheus"));
+    QVERIFY(QDir().mkpath(folder));
+    BoxWatcher boxes;
+    MainWindow w;
+    ScriptedDialogs choose(folder);
+    w.set_file_dialogs(&choose);
+    w.append_target("a.b", 80);
+    w.append_target("127.0.0.1", 9); // refused on loopback
+    w.in_interval()->setValue(7);
+    w.in_timeout()->setValue(3);
+    w.start_monitor(); // allowed while monitoring runs: it only reads
+
+    QCOMPARE(w.table()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction*> menu = w.table()->actions();
+    const auto action = std::find_if(menu.begin(), menu.end(), [](const QAction* a) {
+        return a->text() == QStringLiteral("Export for Prometheus\u2026");
+    });
+    QVERIFY(action != menu.end());
+    (*action)->trigger();
+    w.stop_monitor();
+
+    QCOMPARE(choose.asked.size(), 1);
+    QCOMPARE(choose.asked[0].kind, QStringLiteral("folder"));
+    QCOMPARE(choose.asked[0].caption, QStringLiteral("Export for Prometheus"));
+    const std::vector<NamedFile> expected = prometheus_files({{"a.b", 80}, {"127.0.0.1", 9}}, 7, 3);
+    for (const NamedFile& file : expected)
+        QCOMPARE(read_all(QDir(folder).filePath(
+                     QString::fromUtf8(file.name.data(), qsizetype(file.name.size())))),
+                 QByteArray::fromStdString(file.bytes));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    const QStringList log = log_texts(w);
+    QVERIFY(std::any_of(log.begin(), log.end(), [](const QString& line) {
+        return line.endsWith(QStringLiteral("] INFO  Exported Prometheus files to for prometheus"));
+    }));
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+void TestFileActions::prometheus_export_failure_is_said_and_keeps_earlier_files_data()
+{
+    QTest::addColumn<QString>("failing"); // the file that cannot be written, in the folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "targets.json" << system_reason(ENOENT);
+    // Written only once the first two are: they must stay as they were.
+    QTest::newRow("last file cannot be written") << "prometheus.yml"
+                                                 << "";
+}
+
+void TestFileActions::prometheus_export_failure_is_said_and_keeps_earlier_files()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("out"));
+    const QByteArray earlier = "earlier\n";
+    if (failing == QLatin1String("targets.json")) {
+        folder = dir.filePath(QStringLiteral("no such folder"));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        write_file(QDir(folder).filePath(QStringLiteral("targets.json")), earlier);
+        write_file(QDir(folder).filePath(QStringLiteral("blackbox.yml")), earlier);
+        QVERIFY(QDir(folder).mkdir(failing)); // a folder where the file should go
+    }
+    BoxWatcher boxes;
+    MainWindow w;
+    ScriptedDialogs choose(folder);
+    w.set_file_dialogs(&choose);
+    w.append_target("a.b", 80);
+    const int lines = log_lines(w);
+
+    w.export_for_prometheus();
+
+    expect_failure_box(boxes, QStringLiteral("No se pudo exportar"), QDir(folder).filePath(failing),
+                       reason);
+    QCOMPARE(log_lines(w), lines);
+    if (QDir(folder).exists()) {
+        QCOMPARE(read_all(QDir(folder).filePath(QStringLiteral("targets.json"))), earlier);
+        QCOMPARE(read_all(QDir(folder).filePath(QStringLiteral("blackbox.yml"))), earlier);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
 void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
 {
     MainWindow w;
@@ -459,11 +555,16 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     QCOMPARE(seen[0].proposed, QStringLiteral("targets.txt"));
     QCOMPARE(w.log_pane()->document()->blockCount(), lines_before);
 
+    w.export_for_prometheus();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].title, QStringLiteral("Export for Prometheus"));
+    QCOMPARE(w.log()->document()->blockCount(), lines_before);
+
     MainWindow other;
     other.import_targets();
-    QCOMPARE(seen.size(), 2);
-    QCOMPARE(seen[1].title, QStringLiteral("Import targets"));
-    QCOMPARE(seen[1].filters, QStringList{"Text files (*.txt)"});
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen[2].title, QStringLiteral("Import targets"));
+    QCOMPARE(seen[2].filters, QStringList{"Text files (*.txt)"});
     QVERIFY(listed(other).isEmpty());
     QCOMPARE(other.log_pane()->document()->blockCount(), 1);
 }

@@ -37,6 +37,7 @@ public:
         return {};
     }
     QString open_file_name(QWidget*, const QString&, const QString&) override { return path_; }
+    QString folder_name(QWidget*, const QString&) override { return {}; }
 
 private:
     QString path_;

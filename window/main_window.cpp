@@ -64,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     table_ = new ResultsTable(targets, central);
     table_->setAccessibleName(QStringLiteral("Results"));
+    // Its menu holds the actions added to it (right-click, the menu key, Shift+F10).
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* centre = new QHBoxLayout;
     centre->setSpacing(12);
     centre->addWidget(table_, 3);

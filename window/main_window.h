@@ -62,6 +62,9 @@ public:
     // Target list files.
     void export_targets();
     void import_targets();
+    // The results table's "Export for Prometheus…": the list, the interval and the time-out.
+    void export_for_prometheus();
+
     // For the tests and benchmarks only: the window itself never calls what follows. ------
 
     // Who answers the file actions' questions; none means the system's dialogs. Not owned.

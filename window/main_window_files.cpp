@@ -1,12 +1,14 @@
-// Import and export of the target list as a text file: the rule that keeps the list still
-// while monitoring runs, then the actions' own steps.
+// Import and export of the target list as a text file, and its export for Prometheus: the
+// rule that keeps the list still while monitoring runs, then the actions' own steps.
 #include "main_window.h"
 
 #include "results_table/results_table.h"
 #include "target_list/target_file_actions.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <functional>
 
@@ -14,6 +16,8 @@ void MainWindow::connect_file_actions()
 {
     connect(btn_export_, &QPushButton::clicked, this, &MainWindow::export_targets);
     connect(btn_import_, &QPushButton::clicked, this, &MainWindow::import_targets);
+    QAction* prometheus = table_->addAction(QStringLiteral("Export for Prometheus\u2026"));
+    connect(prometheus, &QAction::triggered, this, &MainWindow::export_for_prometheus);
 }
 
 void MainWindow::set_file_dialogs(FileDialogs* dialogs)
@@ -24,6 +28,14 @@ void MainWindow::set_file_dialogs(FileDialogs* dialogs)
 void MainWindow::export_targets()
 {
     if (const std::optional<QString> line = file_actions_->export_list(listed_targets(targets)))
+        append_log(*line);
+}
+
+// Allowed while monitoring runs, as Export is: it only reads the list and the two settings.
+void MainWindow::export_for_prometheus()
+{
+    if (const std::optional<QString> line = file_actions_->export_for_prometheus(
+            listed_targets(targets), in_interval_->value(), in_timeout_->value()))
         append_log(*line);
 }
 

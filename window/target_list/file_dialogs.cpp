@@ -16,6 +16,11 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
     }
+
+    QString folder_name(QWidget* parent, const QString& caption) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption);
+    }
 };
 
 } // namespace

@@ -36,6 +36,26 @@ std::optional<QString> TargetFileActions::export_list(const std::vector<HostPort
     return info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName()));
 }
 
+std::optional<QString> TargetFileActions::export_for_prometheus(const std::vector<HostPort>& listed,
+                                                                int interval_s, int timeout_s)
+{
+    const QString folder = dialogs().folder_name(window_, QStringLiteral("Export for Prometheus"));
+    if (folder.isEmpty())
+        return std::nullopt;
+    if (const std::optional<FileFailure> failure =
+            save_prometheus_files(folder, listed, interval_s, timeout_s)) {
+        QMessageBox::warning(window_, QStringLiteral("No se pudo exportar"),
+                             QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya "
+                                            "existía, quedó como estaba.")
+                                 .arg(QDir::toNativeSeparators(failure->path), failure->reason));
+        return std::nullopt;
+    }
+    // The folder's own name, as Export names its file; a whole drive or "/" by its path.
+    const QString name = QFileInfo(folder).fileName();
+    return info_line(QStringLiteral("Exported Prometheus files to %1")
+                         .arg(name.isEmpty() ? QDir::toNativeSeparators(folder) : name));
+}
+
 std::optional<QString> TargetFileActions::import_into(const std::vector<HostPort>& listed,
                                                       const LookupProgress::Append& append)
 {

@@ -10,9 +10,9 @@
 class FileDialogs;
 class QWidget;
 
-// The Export and Import actions' steps with the user: the file dialog, a warning box naming
-// the file and the system's reason when it cannot be written or read, the lookups of what was
-// read, and the log line that tells what was done.
+// The Export, Export for Prometheus and Import actions' steps with the user: the file or
+// folder dialog, a warning box naming the file and the system's reason when it cannot be
+// written or read, the lookups of what was read, and the log line that tells what was done.
 class TargetFileActions {
 public:
     // `window` parents the dialogs and boxes; `lookups` looks up what an import adds.
@@ -27,6 +27,11 @@ public:
     // Asks where to, and writes `listed` there. Returns the log line saying so; none when the
     // user cancelled or the file could not be written (which a box has said).
     std::optional<QString> export_list(const std::vector<HostPort>& listed);
+    // Asks for a folder, and writes there the files that hand `listed` to Prometheus, with
+    // the window's interval and time-out. Returns the log line saying so; none when the user
+    // cancelled or a file could not be written (which a box has said).
+    std::optional<QString> export_for_prometheus(const std::vector<HostPort>& listed,
+                                                 int interval_s, int timeout_s);
     // Asks which file, reads it and hands each target it adds to `listed` to `append`, with its
     // address, in file order. Returns the log line saying how many; none when the user
     // cancelled or the file could not be read (which a box has said).

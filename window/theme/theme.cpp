@@ -90,6 +90,9 @@ QScrollBar::handle:vertical { min-height:28px; margin:12px 3px 12px 3px; }
 QScrollBar::handle:horizontal { min-width:28px; margin:3px 12px 3px 12px; }
 QScrollBar::add-line, QScrollBar::sub-line { width:0px; height:0px; border:0px; background:transparent; }
 QScrollBar::add-page, QScrollBar::sub-page { background:transparent; }
+QMenu { background:@raised; border:1px solid @raised_border; padding:4px; }
+QMenu::item { background:transparent; padding:7px 16px; border-radius:8px; }
+QMenu::item:selected { background:@selection; border:1px solid @accent; }
 )qss"));
 
 QString disabled_button_sheet(const QString& border)
