@@ -558,7 +558,7 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     w.export_for_prometheus();
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].title, QStringLiteral("Export for Prometheus"));
-    QCOMPARE(w.log()->document()->blockCount(), lines_before);
+    QCOMPARE(w.log_pane()->document()->blockCount(), lines_before);
 
     MainWindow other;
     other.import_targets();

@@ -4,11 +4,11 @@
 // once, and nothing leaves the machine). The exporter must call a target up exactly when the
 // window calls it ONLINE, and Prometheus must hold a result for every target within two
 // scrape intervals of starting. The answers are printed for the log.
-#include "file_dialogs.h"
-#include "formatting.h"
 #include "main_window.h"
+#include "shown_values.h"
 #include "support/private_network.h"
 #include "support/window_test.h"
+#include "target_list/file_dialogs.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -283,7 +283,7 @@ void TestPrometheusEngine::the_engine_sees_what_the_window_sees()
     QMap<QString, bool> window_online; // by "host:port"
     QStringList reasons;
     for (const auto& target : w.target_list()) {
-        window_online[target_name(*target)] = is_online(target->last_reason());
+        window_online[target_name(*target)] = target->online();
         reasons << QString::fromStdString(target->last_reason());
         qInfo().noquote() << "window:" << target_name(*target) << reasons.last();
     }
