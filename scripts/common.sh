@@ -8,8 +8,9 @@ corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # appstream: the install test validates the menu entry and the software centres' metadata;
 # dbus-daemon: the notification test's private session bus (dbus-run-session). Qt's D-Bus
 # module, which the program sends its notifications through, comes with qt6-base-dev.
-# Liberation Sans: the window's face where Segoe UI is missing.
-corvane_packages=(cmake ninja-build g++ iproute2
+# Liberation Sans: the window's face where Segoe UI is missing. ccache: a build that finds
+# its objects already compiled (another build folder, another clone) takes them from there.
+corvane_packages=(cmake ninja-build g++ ccache iproute2
                   qt6-base-dev qt6-charts-dev
                   libgtest-dev
                   desktop-file-utils appstream dbus-daemon)
@@ -39,11 +40,11 @@ corvane_installed_check_packages=(desktop-file-utils appstream)
 corvane_package_check_packages=(imagemagick)
 
 # What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.
-corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
+corvane_fuzz_packages=(cmake ninja-build ccache clang-14 libclang-rt-14-dev)
 
 # What tests/windows/run adds: the mingw-w64 cross compiler, Wine to run what it builds,
 # GoogleTest's sources to build for Windows, and ip for the checks' network namespace.
-corvane_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest iproute2)
+corvane_windows_packages=(cmake ninja-build ccache g++-mingw-w64-x86-64 wine64 googletest iproute2)
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
 corvane_install_missing() {
@@ -74,12 +75,25 @@ corvane_install_missing() {
 }
 
 # corvane_build <build dir> <cmake args...>: configure once, then build incrementally.
-# Under CI, any compiler warning fails the build.
+# Under CI, any compiler warning fails the build. Compilations go through ccache when it is
+# installed, unless CORVANE_CCACHE=0: its hash covers the compiler, every flag (the
+# sanitizers' among them) and every header, so a hit is the object the compiler would make.
+# Paths under the clone are hashed relative to it, so clones in other folders share hits.
+# A build folder configured the other way is configured afresh (and rebuilt).
 corvane_build() {
-  local dir=$1; shift
+  local dir=$1 launcher="" configured=""; shift
   [ "${CI:-}" = true ] && set -- "$@" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$corvane_root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+  if [ "${CORVANE_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null 2>&1; then
+    launcher=ccache
   fi
-  cmake --build "$dir" || exit 1
+  if [ -f "$dir/build.ninja" ]; then
+    configured=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$dir/CMakeCache.txt")
+    [ "$configured" = "$launcher" ] || set -- --fresh "$@"
+  fi
+  if [ ! -f "$dir/build.ninja" ] || [ "$configured" != "$launcher" ]; then
+    # CMake takes these as the launchers of whichever languages a project enables.
+    CMAKE_C_COMPILER_LAUNCHER=$launcher CMAKE_CXX_COMPILER_LAUNCHER=$launcher \
+      cmake -S "$corvane_root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+  fi
+  CCACHE_BASEDIR=$corvane_root cmake --build "$dir" || exit 1
 }
