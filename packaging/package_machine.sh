@@ -33,17 +33,17 @@ END
   dpkg-deb -f "$corvane_deb" Depends | sed 's/^/    Depends: /'
 }
 
-# corvane_check_package <deb> <work> <machine> [<build machine>]: installs the package with
+# corvane_check_package <deb> <work> <machine> [<apt lists>]: installs the package with
 # apt into <machine>, a fresh copy of the base system that has none of the build packages,
 # starts the program there under a virtual X server with a window manager, and checks that
 # its window appears, at least its minimum size, drawn in the theme and with its icon, and
 # that its menu entry and software-centre metadata validate; then removes the package and
 # checks that nothing of it is left. The screenshots go to <work>: shot.png (the screen) and
-# window.png (the window alone). Given the machine the package was built in, that machine's
-# package lists are copied over instead of fetched again. The machine is removed when the
-# check passes.
+# window.png (the window alone). Given the package lists of the machine the package was built
+# in (its /var/lib/apt/lists, fetched minutes ago), they are moved in instead of fetched
+# again. The machine is removed when the check passes.
 corvane_check_package() {
-  local deb=$1 work=$2 machine=$3 lists_from=${4:-} version title x y w h themed
+  local deb=$1 work=$2 machine=$3 lists=${4:-} version title x y w h themed
   corvane_install_missing "${corvane_package_check_packages[@]}"
   # The window's title carries the program's version, without the package's Debian revision.
   version=$(dpkg-deb -f "$deb" Version)
@@ -51,8 +51,9 @@ corvane_check_package() {
 
   step "preparing a fresh $corvane_release_name machine to install it in"
   corvane_new_machine "$machine"
-  if [ -n "$lists_from" ]; then
-    cp -a "$lists_from/var/lib/apt/lists/." "$machine/var/lib/apt/lists/"
+  if [ -n "$lists" ]; then
+    rm -rf "$machine/var/lib/apt/lists"
+    mv "$lists" "$machine/var/lib/apt/lists"
   fi
   cp "$deb" "$machine/tmp/"
   cat >"$machine/tmp/inside.sh" <<'EOF'
