@@ -29,12 +29,12 @@ else
   corvane_packages+=(libqt6opengl6-dev fonts-liberation2)
 fi
 
-# What packaging/check-package adds. Inside the release the package is for: dpkg-dev, whose
-# dpkg-shlibdeps names the library packages it depends on, and file, with which CPack finds
-# the programs to ask it about. Where the package is installed, once the program has been
-# seen to start with the package's own dependencies: the validators of the menu entry and the
-# software centres' metadata. On the machine that runs the check: imagemagick, to cut the
-# window out of the screenshot.
+# What the package's check adds (packaging/package_machine.sh). Inside the release the package
+# is for: dpkg-dev, whose dpkg-shlibdeps names the library packages it depends on, and file,
+# with which CPack finds the programs to ask it about. Where the package is installed, once
+# the program has been seen to start with the package's own dependencies: the validators of
+# the menu entry and the software centres' metadata. On the machine that runs the check:
+# imagemagick, to cut the window out of the screenshot.
 corvane_deb_packages=(dpkg-dev file)
 corvane_installed_check_packages=(desktop-file-utils appstream)
 corvane_package_check_packages=(imagemagick)
