@@ -8,6 +8,9 @@ if(MSVC)
   target_compile_options(corvane_flags INTERFACE /W4 /utf-8)
 else()
   target_compile_options(corvane_flags INTERFACE -Wall -Wextra -Wpedantic)
+  # Debug information names the sources relative to the source folder: an object compiled
+  # with -g is then the same from any clone, and ccache can share it between clones.
+  target_compile_options(corvane_flags INTERFACE "-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.")
 endif()
 
 # Sanitizer builds: CORVANE_SANITIZE=address (address + undefined) or thread.

@@ -8,8 +8,9 @@ corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # appstream: the install test validates the menu entry and the software centres' metadata;
 # dbus-daemon: the notification test's private session bus (dbus-run-session). Qt's D-Bus
 # module, which the program sends its notifications through, comes with qt6-base-dev.
-# Liberation Sans: the window's face where Segoe UI is missing.
-corvane_packages=(cmake ninja-build g++ iproute2
+# Liberation Sans: the window's face where Segoe UI is missing. ccache: a build that finds
+# its objects already compiled (another build folder, another clone) takes them from there.
+corvane_packages=(cmake ninja-build g++ ccache iproute2
                   qt6-base-dev qt6-charts-dev
                   libgtest-dev
                   desktop-file-utils appstream dbus-daemon)
@@ -35,18 +36,18 @@ fi
 # nothing is started.
 corvane_test_packages=(prometheus prometheus-blackbox-exporter)
 
-# What packaging/check-package adds. Inside the release the package is for: dpkg-dev, whose
-# dpkg-shlibdeps names the library packages it depends on, and file, with which CPack finds
-# the programs to ask it about. Where the package is installed, once the program has been
-# seen to start with the package's own dependencies: the validators of the menu entry and the
-# software centres' metadata. On the machine that runs the check: imagemagick, to cut the
-# window out of the screenshot.
+# What the package's check adds (packaging/package_machine.sh). Inside the release the package
+# is for: dpkg-dev, whose dpkg-shlibdeps names the library packages it depends on, and file,
+# with which CPack finds the programs to ask it about. Where the package is installed, once
+# the program has been seen to start with the package's own dependencies: the validators of
+# the menu entry and the software centres' metadata. On the machine that runs the check:
+# imagemagick, to cut the window out of the screenshot.
 corvane_deb_packages=(dpkg-dev file)
 corvane_installed_check_packages=(desktop-file-utils appstream)
 corvane_package_check_packages=(imagemagick)
 
 # What tests/fuzz/run adds: clang with libFuzzer and the sanitizers' run-time libraries.
-corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
+corvane_fuzz_packages=(cmake ninja-build ccache clang-14 libclang-rt-14-dev)
 
 # What tests/windows/run adds: the mingw-w64 cross compiler, Wine to run what it builds,
 # GoogleTest's sources to build for Windows, and ip for the checks' network namespace. For
@@ -54,7 +55,7 @@ corvane_fuzz_packages=(cmake ninja-build clang-14 libclang-rt-14-dev)
 # and unpack Debian's qt6-base source (apt-get source, dpkg-source), perl for that Qt's
 # configure, the host's Qt (its moc and rcc, and the CMake packages a cross-configured Qt
 # looks its tools up in) and Qt Charts' headers.
-corvane_windows_packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest iproute2
+corvane_windows_packages=(cmake ninja-build ccache g++-mingw-w64-x86-64 wine64 googletest iproute2
                           dpkg-dev perl qt6-base-dev qt6-charts-dev)
 
 # Installs the Debian packages in "$@" that are missing: as root, or through sudo.
@@ -85,13 +86,31 @@ corvane_install_missing() {
   fi
 }
 
-# corvane_build <build dir> <cmake args...>: configure once, then build incrementally.
-# Under CI, any compiler warning fails the build.
-corvane_build() {
-  local dir=$1; shift
-  [ "${CI:-}" = true ] && set -- "$@" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$corvane_root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+# Prints the compiler launcher builds use: ccache, unless it is missing or CORVANE_CCACHE=0.
+corvane_launcher() {
+  if [ "${CORVANE_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null 2>&1; then
+    echo ccache
   fi
-  cmake --build "$dir" || exit 1
+}
+
+# corvane_build <build dir> <cmake args...>: configure once, then build incrementally.
+# Under CI, any compiler warning fails the build. Compilations go through ccache when it is
+# installed, unless CORVANE_CCACHE=0: its hash covers the compiler, every flag (the
+# sanitizers' among them) and every header, so a hit is the object the compiler would make.
+# Paths under the clone are hashed relative to it, so clones in other folders share hits.
+# A build folder configured the other way is configured afresh (and rebuilt).
+corvane_build() {
+  local dir=$1 launcher configured=""; shift
+  [ "${CI:-}" = true ] && set -- "$@" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  launcher=$(corvane_launcher)
+  if [ -f "$dir/build.ninja" ]; then
+    configured=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$dir/CMakeCache.txt")
+    [ "$configured" = "$launcher" ] || set -- --fresh "$@"
+  fi
+  if [ ! -f "$dir/build.ninja" ] || [ "$configured" != "$launcher" ]; then
+    # CMake takes these as the launchers of whichever languages a project enables.
+    CMAKE_C_COMPILER_LAUNCHER=$launcher CMAKE_CXX_COMPILER_LAUNCHER=$launcher \
+      cmake -S "$corvane_root" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+  fi
+  CCACHE_BASEDIR=$corvane_root cmake --build "$dir" || exit 1
 }

@@ -5,14 +5,16 @@
 #
 # Each Debian release the program is proven on has a base and a download cache of its own,
 # under $CORVANE_MACHINE_CACHE/<codename>/. A check picks its release with
-# corvane_use_release before it makes a machine.
+# corvane_use_release before it makes a machine. Beside them, ccache/ holds the compiler
+# cache that every machine's builds use (and .ci/run's own builds).
 #
-#   CORVANE_MACHINE_CACHE   where the bases and the downloaded .debs are kept
-#                           (default /var/cache/corvane-tcp-monitor)
+#   CORVANE_MACHINE_CACHE   where the bases, the downloaded .debs and the compiler cache are
+#                           kept (default /var/cache/corvane-tcp-monitor)
 #   CORVANE_DEBIAN_MIRROR   Debian mirror (default http://deb.debian.org/debian)
 
 corvane_machine_cache=${CORVANE_MACHINE_CACHE:-/var/cache/corvane-tcp-monitor}
 corvane_debian_mirror=${CORVANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+corvane_ccache_dir=$corvane_machine_cache/ccache
 
 # The releases the program is proven on, oldest first; the first is the default.
 corvane_debian_releases=(bookworm trixie)
@@ -78,12 +80,15 @@ corvane_new_machine() {
 # corvane_in_machine <folder> <command...>: runs the command as root inside the machine. The
 # mounts live in a mount namespace of their own, so they vanish with it whatever happens.
 # Downloaded .debs are shared between machines of a release through its cache, so those
-# machines take turns: apt in one would find the other's lock on them.
+# machines take turns: apt in one would find the other's lock on them. The compiler cache is
+# mounted at /var/cache/ccache (ccache keeps each compiler's objects apart); CORVANE_CCACHE
+# goes in with it.
 corvane_in_machine() {
   local machine=$1; shift
+  mkdir -p "$corvane_ccache_dir" "$machine/var/cache/ccache"
   flock "$corvane_release_cache/.machine-lock" unshare -m --propagation private bash -c '
     set -e
-    m=$1; archives=$2; shift 2
+    m=$1; archives=$2; ccache=$3; shift 3
     mount -t proc proc "$m/proc"
     mount -t tmpfs tmpfs "$m/dev"
     for d in null zero full random urandom tty; do
@@ -94,7 +99,9 @@ corvane_in_machine() {
     mount -t devpts -o newinstance,ptmxmode=0666 devpts "$m/dev/pts"
     ln -s pts/ptmx "$m/dev/ptmx"
     mount --bind "$archives" "$m/var/cache/apt/archives"
+    mount --bind "$ccache" "$m/var/cache/ccache"
     exec chroot "$m" env -i HOME=/root TERM=dumb LC_ALL=C.UTF-8 \
-      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-  ' bash "$machine" "$corvane_release_cache/apt-archives" "$@"
+      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      CCACHE_DIR=/var/cache/ccache CORVANE_CCACHE="${CORVANE_CCACHE:-1}" "$@"
+  ' bash "$machine" "$corvane_release_cache/apt-archives" "$corvane_ccache_dir" "$@"
 }
