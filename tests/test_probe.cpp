@@ -226,13 +226,6 @@ TEST(TcpProbe, LeavesNoDescriptorOpen)
     Listener listener;
     const DroppingListener dropping;
     const RefusingPort refusing;
-    std::atomic<bool> done{false};
-    // Accepts and closes the successful probes' connections, so the queue never fills.
-    std::thread acceptor([&] {
-        while (!done)
-            listener.accept_and_drain(50);
-    });
-
     struct Kind {
         std::string host;
         int port;
@@ -250,7 +243,14 @@ TEST(TcpProbe, LeavesNoDescriptorOpen)
     // Warm up first: the resolver loads its modules once.
     for (const Kind& k : kinds)
         tcp_probe(k.host, k.port, k.timeout_s);
+    // Counted before the acceptor starts: a connection it is draining holds a descriptor.
     const int before = open_descriptor_count();
+    std::atomic<bool> done{false};
+    // Accepts and closes the successful probes' connections, so the queue never fills.
+    std::thread acceptor([&] {
+        while (!done)
+            listener.accept_and_drain(50);
+    });
 
     int wrong = 0;
     for (int i = 0; i < 10000; ++i) {
