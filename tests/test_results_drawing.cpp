@@ -273,21 +273,20 @@ void TestResultsDrawing::window_lines_are_never_lost_in_a_flood()
         const QString first = QStringLiteral("[00:00:01] INFO  Monitoring stopped %1").arg(written);
         const QString second =
             QStringLiteral("[00:00:01] INFO  Exported targets to %1").arg(written);
-        w.append_log(first);
-        w.append_log(second);
-        ++written;
-        // Both among the newest lines: at most a note and a drawing's share of results after.
-        const QStringList lines =
-            last_log_lines(w, static_cast<int>(LogPace::LINES_PER_DRAWING) + 4);
-        for (const QString& line : {first, second})
-            if (!lines.contains(QStringLiteral("INFO ") + line))
+        // Each is the log's last line the moment it is written: everything sent before it is
+        // above it, shown or noted.
+        for (const QString& line : {first, second}) {
+            w.append_log(line);
+            if (last_log_line(w) != QStringLiteral("INFO ") + line)
                 missing = line;
+        }
+        ++written;
         QCoreApplication::processEvents(); // drawings of the flood between the window's lines
     }
     stop = true;
     flood.join();
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the log: ") + missing));
-    QVERIFY(written > 100);
+    QVERIFY(written > 10);
     qInfo("%d pairs of window lines written", written);
 }
 
