@@ -27,7 +27,11 @@ bool write_all(QFileDevice& file, std::string_view bytes)
 
 std::optional<QString> save_target_file(const QString& path, const std::vector<HostPort>& targets)
 {
-    const std::string bytes = write_target_file(targets);
+    return save_file(path, write_target_file(targets));
+}
+
+std::optional<QString> save_file(const QString& path, std::string_view bytes)
+{
     // Unbuffered, so that every write reaches the system and its failure is seen at once
     // with its reason. Destroying an uncommitted QSaveFile discards what it wrote.
     QSaveFile file(path);

@@ -83,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect_target_editing();
     connect_monitoring();
     connect_file_actions();
+    connect_results_actions();
     connect(table_, &ResultsTable::itemSelectionChanged, this,
             &MainWindow::refresh_chart_from_selection);
 
