@@ -28,10 +28,10 @@ QString told(const StatusChange& change)
                          : QStringLiteral("OFFLINE ") + change.reason;
 }
 
-// 12:00:00 local time on a day that is never today, and a monotonic clock beside it.
+// 12:00:00 local time on a day long past, and a monotonic clock beside it.
 Moment base_moment()
 {
-    const QDateTime noon(QDate(2026, 3, 1), QTime(12, 0));
+    const QDateTime noon(QDate(2001, 3, 1), QTime(12, 0));
     return {
         std::chrono::system_clock::time_point(std::chrono::milliseconds(noon.toMSecsSinceEpoch())),
         std::chrono::steady_clock::now()};
@@ -166,7 +166,7 @@ void TestStatusHistory::history_through_the_drawings()
     // The Status cell tells it, read now, to the pointer and to screen readers alike.
     QTableWidgetItem* cell = table.item(0, col(Column::status));
     const QString tip = cell->data(Qt::ToolTipRole).toString();
-    QVERIFY2(tip.startsWith(cell->text() + QStringLiteral(" since 2026-03-01 12:")),
+    QVERIFY2(tip.startsWith(cell->text() + QStringLiteral(" since 2001-03-01 12:")),
              qPrintable(tip));
     QVERIFY2(tip.endsWith(history.times_down() == 0 ? QStringLiteral("Never down.")
                                                     : QStringLiteral(" in all.")),

@@ -130,9 +130,8 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows, std::o
         const std::string reason_word = state.target.last_reason();
         const bool online = is_online(reason_word);
         const bool had_result = state.history.has_result();
-        if (had_result && state.history.online() == online) {
-            // The same status again, as for most results: nothing to keep or tell.
-        } else {
+        // Most results repeat the status: they keep and tell nothing.
+        if (!had_result || state.history.online() != online) {
             // The clocks are read once a drawing, and only when it finds a change.
             if (!at)
                 at = Moment::now();
