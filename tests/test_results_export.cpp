@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -22,6 +21,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -50,22 +53,34 @@ QAction* table_action(const MainWindow& w, const QString& text)
     return nullptr;
 }
 
-// The file at `path` as Python's csv module reads it, row by row.
+// The file at `path` as Python's csv module reads it, row by row. Started with posix_spawn,
+// which execs at once: a fork of this many-threaded process is what ThreadSanitizer refuses.
 QList<QStringList> read_csv(const QString& path)
 {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
-                  path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning("python3: %s", python.readAllStandardError().constData());
+    const QString json_path = path + QStringLiteral(".json");
+    const std::string script = "import csv, json, sys\n"
+                               "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                               "    rows = list(csv.reader(f, strict=True))\n"
+                               "with open(sys.argv[2], 'w') as out:\n"
+                               "    json.dump(rows, out)\n";
+    const QByteArray csv_file = QFile::encodeName(path);
+    const QByteArray json_file = QFile::encodeName(json_path);
+    std::vector<char*> argv{const_cast<char*>("python3"),
+                            const_cast<char*>("-c"),
+                            const_cast<char*>(script.c_str()),
+                            const_cast<char*>(csv_file.constData()),
+                            const_cast<char*>(json_file.constData()),
+                            nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
-    }
+    QFile json(json_path);
+    if (!json.open(QIODevice::ReadOnly))
+        return {};
     QList<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+    for (const QJsonValue row : QJsonDocument::fromJson(json.readAll()).array())
         rows << row.toVariant().toStringList();
     return rows;
 }
