@@ -6,14 +6,15 @@ corvane_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Everything the build, the tests, the benchmarks and ./run need on a fresh Debian 12 or 13,
 # and nothing else. iproute2: the suite's private network namespace; desktop-file-utils and
 # appstream: the install test validates the menu entry and the software centres' metadata;
-# dbus-daemon: the notification test's private session bus (dbus-run-session). Qt's D-Bus
+# dbus-daemon: the notification test's private session bus (dbus-run-session); python3: the
+# results export's test reads the file back with Python's csv module. Qt's D-Bus
 # module, which the program sends its notifications through, comes with qt6-base-dev.
 # Liberation Sans: the window's face where Segoe UI is missing. ccache: a build that finds
 # its objects already compiled (another build folder, another clone) takes them from there.
 corvane_packages=(cmake ninja-build g++ ccache iproute2
                   qt6-base-dev qt6-charts-dev
                   libgtest-dev
-                  desktop-file-utils appstream dbus-daemon)
+                  desktop-file-utils appstream dbus-daemon python3)
 # Where the releases differ. On Debian 12, Qt Charts' CMake package needs Qt OpenGL's, which
 # qt6-charts-dev does not pull in, and Liberation 2 is fonts-liberation2 (fonts-liberation
 # is still version 1 there). Debian 13 moved Qt OpenGL's development files into qt6-base-dev

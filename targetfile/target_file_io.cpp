@@ -38,8 +38,13 @@ bool write_beside(QSaveFile& file, std::string_view bytes)
 
 std::optional<QString> save_target_file(const QString& path, const std::vector<HostPort>& targets)
 {
+    return save_file(path, write_target_file(targets));
+}
+
+std::optional<QString> save_file(const QString& path, std::string_view bytes)
+{
     QSaveFile file(path);
-    if (!write_beside(file, write_target_file(targets)) || !file.commit())
+    if (!write_beside(file, bytes) || !file.commit())
         return file.errorString();
     return std::nullopt;
 }

@@ -5,11 +5,15 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
-// Writes a file holding `targets` at `path`. It is written beside that path and renamed over
+// Writes `bytes` as the whole file at `path`. It is written beside that path and renamed over
 // it only once complete, so a failed or interrupted write leaves an earlier file there as it
 // was. Returns the system's reason when it could not be written, none when it was.
+std::optional<QString> save_file(const QString& path, std::string_view bytes);
+
+// Writes a file holding `targets` at `path`, as save_file does.
 std::optional<QString> save_target_file(const QString& path, const std::vector<HostPort>& targets);
 
 // Writes the three files for Prometheus (prometheus_files.h) into `folder`, each in the same

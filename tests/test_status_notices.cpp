@@ -80,9 +80,24 @@ public Q_SLOTS:
     }
     QStringList GetCapabilities()
     {
-        return {QStringLiteral("body"), QStringLiteral("body-markup")};
+        return {QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("actions")};
     }
-    void CloseNotification(uint) {}
+    void CloseNotification(uint id) { closed.push_back(id); }
+
+public:
+    std::vector<uint> closed; // the ids CloseNotification was asked to close
+
+    // Tells that the person invoked `action` on notification `id`, as a service does.
+    void invoke(uint id, const QString& action) { say_action(bus_, id, action); }
+
+    // The signal a service sends for an action, sent on `bus`.
+    static void say_action(QDBusConnection& bus, uint id, const QString& action)
+    {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(notifications_path, notifications, "ActionInvoked");
+        signal << id << action;
+        bus.send(signal);
+    }
 
 private:
     static inline const QString connection_name = QStringLiteral("stand-in notification service");
@@ -143,6 +158,9 @@ private Q_SLOTS:
     void what_the_window_showed_is_not_notified();
     void without_a_service_the_window_goes_on();
     void the_body_is_escaped_for_markup();
+    void a_click_brings_the_window_forward_on_the_target_data();
+    void a_click_brings_the_window_forward_on_the_target();
+    void coming_back_to_the_window_withdraws_the_notification();
 };
 
 void TestStatusNotices::initTestCase()
@@ -159,29 +177,37 @@ void TestStatusNotices::notice_text_data()
     QTest::addColumn<QList<StatusChange>>("changes");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("first_target");
 
     const auto down = [](const char* target, const char* reason) {
         return StatusChange{target, false, reason};
     };
-    const auto up = [](const char* target) { return StatusChange{target, true, {}}; };
+    const auto up = [](const char* target, int down_for_s) {
+        return StatusChange{target, true, {}, std::chrono::seconds(down_for_s)};
+    };
 
     QTest::newRow("one down") << QList{down("db-primary.example:5432", "REFUSED")}
                               << "1 target OFFLINE"
-                              << "db-primary.example:5432 REFUSED";
+                              << "db-primary.example:5432 REFUSED"
+                              << "db-primary.example:5432";
     QTest::newRow("two down") << QList{down("db-primary.example:5432", "REFUSED"),
                                        down("127.0.0.1:8080", "TIMEOUT")}
                               << "2 targets OFFLINE"
-                              << "db-primary.example:5432 REFUSED, 127.0.0.1:8080 TIMEOUT";
-    QTest::newRow("one back") << QList{up("a.example:443")} << "1 target ONLINE"
-                              << "a.example:443 ONLINE";
+                              << "db-primary.example:5432 REFUSED, 127.0.0.1:8080 TIMEOUT"
+                              << "db-primary.example:5432";
+    QTest::newRow("one back") << QList{up("127.0.0.1:7302", 312)} << "1 target ONLINE"
+                              << "127.0.0.1:7302 ONLINE again after 5 min 12 s"
+                              << "127.0.0.1:7302";
     QTest::newRow("both ways, those down first")
-        << QList{up("a:1"), down("b:2", "DNS"), up("c:3")} << "1 target OFFLINE, 2 ONLINE"
-        << "b:2 DNS, a:1 ONLINE, c:3 ONLINE";
+        << QList{up("a:1", 48), down("b:2", "DNS"), up("c:3", 7380)} << "1 target OFFLINE, 2 ONLINE"
+        << "b:2 DNS, a:1 ONLINE again after 48 s, c:3 ONLINE again after 2 h 03 min"
+        << "b:2";
     QTest::newRow("five, two counted")
         << QList{down("a:1", "TIMEOUT"), down("b:2", "TIMEOUT"), down("c:3", "REFUSED"),
-                 down("d:4", "TIMEOUT"), up("e:5")}
+                 down("d:4", "TIMEOUT"), up("e:5", 1)}
         << "4 targets OFFLINE, 1 ONLINE"
-        << "a:1 TIMEOUT, b:2 TIMEOUT, c:3 REFUSED and 2 more";
+        << "a:1 TIMEOUT, b:2 TIMEOUT, c:3 REFUSED and 2 more"
+        << "a:1";
 }
 
 void TestStatusNotices::notice_text()
@@ -189,9 +215,11 @@ void TestStatusNotices::notice_text()
     QFETCH(QList<StatusChange>, changes);
     QFETCH(QString, title);
     QFETCH(QString, body);
+    QFETCH(QString, first_target);
     const NoticeText text = ::notice_text(changes);
     QCOMPARE(text.title, title);
     QCOMPARE(text.body, body);
+    QCOMPARE(text.first_target, first_target);
 }
 
 void TestStatusNotices::a_change_while_away_is_notified_and_the_next_replaces_it()
@@ -217,7 +245,8 @@ void TestStatusNotices::a_change_while_away_is_notified_and_the_next_replaces_it
     QCOMPARE(down.summary, QStringLiteral("1 target OFFLINE"));
     QCOMPARE(down.body, target + " REFUSED");
     QCOMPARE(down.hints.value("desktop-entry").toString(), QStringLiteral("corvane-tcp-monitor"));
-    QCOMPARE(down.actions, QStringList());
+    // A click on it, or its button where the service offers no click, opens the window.
+    QCOMPARE(down.actions, (QStringList{"default", "Open", "open", "Open"}));
     QCOMPARE(down.expire_timeout, -1);
 
     // Back within a second or two; told no sooner than the spacing allows, in the same place.
@@ -226,7 +255,9 @@ void TestStatusNotices::a_change_while_away_is_notified_and_the_next_replaces_it
     const NotifyCall up = service.calls[1];
     QCOMPARE(up.replaces_id, down.id);
     QCOMPARE(up.summary, QStringLiteral("1 target ONLINE"));
-    QCOMPARE(up.body, target + " ONLINE");
+    const QRegularExpression back(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target) + " ONLINE again after [1-9][0-9]? s"));
+    QVERIFY2(back.match(up.body).hasMatch(), qPrintable(up.body));
     // Without the spacing it would come within a probe and the gathering; the bus may hold
     // either call up a little.
     QVERIFY(up.at - down.at >= NOTICE_SPACING - NOTICE_GATHERING);
@@ -339,6 +370,80 @@ void TestStatusNotices::the_body_is_escaped_for_markup()
     QTRY_COMPARE(service.calls.size(), std::size_t(1));
     QCOMPARE(service.calls[0].summary, QStringLiteral("R&D <lab>")); // the title is plain text
     QCOMPARE(service.calls[0].body, QStringLiteral("a&lt;b&gt;:1 &amp; \"c\":2 REFUSED"));
+}
+
+// A click on the notification, or on its "Open" button, brings the window forward with the
+// target it names first selected. Signals about another notification, or from a sender that
+// is not the service, change nothing.
+void TestStatusNotices::a_click_brings_the_window_forward_on_the_target_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("the notification clicked") << QStringLiteral("default");
+    QTest::newRow("its Open button") << QStringLiteral("open");
+}
+
+void TestStatusNotices::a_click_brings_the_window_forward_on_the_target()
+{
+    QFETCH(QString, action);
+    StandInService service;
+    QVERIFY(service.registered);
+    const auto served = listeners(3);
+    MainWindow w;
+    QWidget elsewhere;
+    w.show();
+    QVERIFY(activate(elsewhere));
+    QVERIFY(monitor_until_online(w, served));
+    w.table()->selectRow(0);
+
+    const QString target = loopback_target(*served[1]);
+    served[1]->close();
+    QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), std::size_t(1), probe_wait_ms);
+    const uint id = service.calls[0].id;
+    QCOMPARE(service.calls[0].body, target + " REFUSED");
+
+    // Another notification's action, and this one's from a connection that does not own the
+    // service's name: the window stays where it is.
+    service.invoke(id + 1, action);
+    QDBusConnection impostor =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+    QVERIFY(impostor.isConnected());
+    StandInService::say_action(impostor, id, action);
+    // A round trip through the bus after both: they have reached the window when it returns.
+    QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(notifications));
+    QTest::qWait(200);
+    QVERIFY(!w.isActiveWindow());
+    QCOMPARE(w.table()->currentRow(), 0);
+
+    service.invoke(id, action);
+    QTRY_VERIFY(w.isActiveWindow());
+    QCOMPARE(w.table()->currentRow(), 1);
+    QCOMPARE(w.table()->selectionModel()->selectedRows().size(), 1);
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+}
+
+// Coming back to the window takes back the notification still on show, once.
+void TestStatusNotices::coming_back_to_the_window_withdraws_the_notification()
+{
+    StandInService service;
+    QVERIFY(service.registered);
+    const auto served = listeners(1);
+    MainWindow w;
+    QWidget elsewhere;
+    w.show();
+    QVERIFY(activate(elsewhere));
+    QVERIFY(monitor_until_online(w, served));
+
+    served[0]->close();
+    QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), std::size_t(1), probe_wait_ms);
+    QVERIFY(service.closed.empty());
+    QVERIFY(activate(w));
+    QTRY_COMPARE(service.closed, std::vector<uint>{service.calls[0].id});
+    // Nothing left on show: looking away and back again withdraws nothing more.
+    QVERIFY(activate(elsewhere));
+    QVERIFY(activate(w));
+    QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(notifications));
+    QTest::qWait(100);
+    QCOMPARE(service.closed.size(), std::size_t(1));
 }
 
 QTEST_MAIN(TestStatusNotices)

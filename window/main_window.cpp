@@ -84,6 +84,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     btn_stop_->setEnabled(false);
     connect_target_editing();
     connect_monitoring();
+    // The table's menu: the results' actions first, then the list's.
+    connect_results_actions();
     connect_file_actions();
     connect(table_, &ResultsTable::itemSelectionChanged, this,
             &MainWindow::refresh_chart_from_selection);

@@ -64,6 +64,11 @@ public:
     void import_targets();
     // The results table's "Export for Prometheus…": the list, the interval and the time-out.
     void export_for_prometheus();
+    // The results table's own actions: the selected row copied as text, the results
+    // written as CSV, and the target a notification named brought into view.
+    void copy_selected_row();
+    void export_results();
+    void show_target(const QString& target);
 
     // For the tests and benchmarks only: the window itself never calls what follows. ------
 
@@ -107,6 +112,7 @@ private:
     void connect_target_editing();
     void connect_monitoring();
     void connect_file_actions();
+    void connect_results_actions();
     // Appends a record for an address already looked up, and its row.
     void append_record(const HostPort& target, std::optional<std::string> ip);
 

@@ -12,9 +12,15 @@ class DesktopNotice : public QObject {
 public:
     using QObject::QObject;
 
-    // Shows `title` and `body`, both plain text. Returns at once; where the desktop shows no
-    // notifications, nothing happens and nothing is said.
+    // Shows `title` and `body`, both plain text, with a way to open the window. Returns at
+    // once; where the desktop shows no notifications, nothing happens and nothing is said.
     virtual void show(const QString& title, const QString& body) = 0;
+    // Takes back the message still showing, if any: the person has come back to the window.
+    virtual void withdraw() = 0;
+
+Q_SIGNALS:
+    // The person clicked the message, or its "Open" button.
+    void clicked();
 };
 
 // The desktop's notifications on this system, for `window`, owned by `parent`. The one place

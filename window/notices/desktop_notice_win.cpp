@@ -18,12 +18,9 @@ public:
         : DesktopNotice(parent), window_(window), tray_(new QSystemTrayIcon(this))
     {
         tray_->setToolTip(APP_NAME);
-        // Clicking the message brings the window forward, where the changes are.
         connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] {
-            if (window_->isMinimized())
-                window_->showNormal();
-            window_->raise();
-            window_->activateWindow();
+            showing_ = false;
+            Q_EMIT clicked();
         });
     }
 
@@ -38,11 +35,23 @@ public:
         tray_->show();
         // A newer message from the same icon takes the place of the one before.
         tray_->showMessage(title, body, QSystemTrayIcon::Information);
+        showing_ = true;
+    }
+
+    void withdraw() override
+    {
+        if (!showing_ || !tray_->isVisible())
+            return;
+        showing_ = false;
+        // The tray takes a message without text as the removal of the one on show; the icon
+        // itself stays.
+        tray_->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon);
     }
 
 private:
     QWidget* window_;
     QSystemTrayIcon* tray_;
+    bool showing_ = false; // a message was shown and not yet clicked or taken back
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "notices/change_batch.h"
 #include "notices/desktop_notice.h"
+#include "results_table/status_history.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,7 +22,8 @@ QString counted_targets(qsizetype count)
 QString entry(const StatusChange& change)
 {
     if (change.online)
-        return change.target + QStringLiteral(" ONLINE");
+        return QStringLiteral("%1 ONLINE again after %2")
+            .arg(change.target, duration_text(change.down_for));
     if (change.reason.isEmpty())
         return change.target + QStringLiteral(" OFFLINE");
     return change.target + u' ' + change.reason;
@@ -34,8 +36,14 @@ NoticeText notice_text(const QList<StatusChange>& changes)
     // Targets gone OFFLINE come first: they are what the person will want to act on.
     QStringList down;
     QStringList up;
-    for (const StatusChange& change : changes)
+    QString first_down;
+    QString first_up;
+    for (const StatusChange& change : changes) {
         (change.online ? up : down) << entry(change);
+        QString& first = change.online ? first_up : first_down;
+        if (first.isEmpty())
+            first = change.target;
+    }
 
     NoticeText text;
     if (up.isEmpty())
@@ -49,6 +57,7 @@ NoticeText notice_text(const QList<StatusChange>& changes)
 
     const NamedFew few = name_a_few(down + up, u", ");
     text.body = few.named;
+    text.first_target = first_down.isEmpty() ? first_up : first_down;
     if (few.more > 0)
         text.body += QStringLiteral(" and %1 more").arg(few.more);
     return text;
@@ -62,6 +71,7 @@ StatusNotifier::StatusNotifier(QWidget* window)
     // A coarse timer may fire a little early, and the spacing is a promise.
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &StatusNotifier::notify);
+    connect(notice_, &DesktopNotice::clicked, this, &StatusNotifier::open_window);
     window_->installEventFilter(this);
 }
 
@@ -91,8 +101,11 @@ void StatusNotifier::take(const QList<StatusChange>& changes)
 
 bool StatusNotifier::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_ && event->type() == QEvent::WindowActivate)
+    if (watched == window_ && event->type() == QEvent::WindowActivate) {
         forget_unseen();
+        // The person sees the changes in the window now.
+        notice_->withdraw();
+    }
     return false;
 }
 
@@ -103,6 +116,7 @@ void StatusNotifier::notify()
     news_ = false;
     last_notified_ = std::chrono::steady_clock::now();
     const NoticeText text = notice_text(unseen_);
+    shown_first_ = text.first_target;
     notice_->show(text.title, text.body);
     // The taskbar button asks for attention until the window is next activated.
     QApplication::alert(window_);
@@ -115,4 +129,13 @@ void StatusNotifier::forget_unseen()
     unseen_.clear();
     unseen_at_.clear();
     news_ = false;
+}
+
+void StatusNotifier::open_window()
+{
+    if (window_->isMinimized())
+        window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+    Q_EMIT opened(shown_first_);
 }

@@ -19,10 +19,12 @@ inline constexpr std::chrono::milliseconds NOTICE_GATHERING{1000};
 inline constexpr std::chrono::milliseconds NOTICE_SPACING{5000};
 
 // What a notification says about `changes` (each target once): a title that counts the
-// targets gone OFFLINE and come back ONLINE, and a body that names the first few.
+// targets gone OFFLINE and come back ONLINE, and a body that names the first few, a target
+// come back with how long it was OFFLINE ("127.0.0.1:7302 ONLINE again after 5 min 12 s").
 struct NoticeText {
     QString title;
     QString body;
+    QString first_target; // "host:port" of the target the body names first
 };
 NoticeText notice_text(const QList<StatusChange>& changes);
 
@@ -32,7 +34,8 @@ NoticeText notice_text(const QList<StatusChange>& changes);
 //
 // Changes close together make one notification, and notifications come at most one per
 // `NOTICE_SPACING`. Each tells every change since the window was last active, the latest per
-// target, and replaces the one before it on the desktop.
+// target, and replaces the one before it on the desktop. A click on it brings the window
+// forward; when the window is active again, the notification still on show is taken back.
 class StatusNotifier : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,9 @@ public:
 Q_SIGNALS:
     // What was just handed to the desktop.
     void notified(const QString& title, const QString& body);
+    // The person clicked the notification, which named `target` ("host:port") first; the
+    // window has been brought forward.
+    void opened(const QString& target);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +58,7 @@ protected:
 private:
     void notify();
     void forget_unseen();
+    void open_window();
 
     QWidget* window_;
     DesktopNotice* notice_;
@@ -59,5 +66,6 @@ private:
     QList<StatusChange> unseen_;          // since the window was last active, each target once
     QHash<QString, qsizetype> unseen_at_; // by target: its place in unseen_
     bool news_ = false;                   // unseen_ changed since the last notification
+    QString shown_first_;                 // the target the notification on show names first
     std::chrono::steady_clock::time_point last_notified_{};
 };

@@ -2,6 +2,7 @@
 
 #include "results_table/results_delegate.h"
 #include "results_table/row_view.h"
+#include "results_table/status_history.h"
 #include "results_table/table_columns.h"
 #include "shown_values.h"
 
@@ -11,7 +12,7 @@
 #include <algorithm>
 
 // A row's cells share it: what the row shows, read from the record when first needed after a
-// drawing marked it, and the status the last drawing found.
+// drawing marked it, and the status history the drawings found.
 struct ResultsTable::RowState {
     explicit RowState(const TargetStats& record) : target(record) {}
 
@@ -25,8 +26,7 @@ struct ResultsTable::RowState {
     }
 
     const TargetStats& target;
-    bool has_result = false;
-    bool online = false; // as the last drawing found it, once there is a result
+    StatusHistory history;
     mutable bool stale = false;
     mutable RowView shown;
 };
@@ -45,9 +45,16 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return row_->has_result ? row_->view().text(column_) : no_value();
+            return row_->history.has_result() ? row_->view().text(column_) : no_value();
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            // Read when asked, so that the durations it tells are those of the moment.
+            if (column_ == Column::status && row_->history.has_result())
+                return status_history_text(row_->history, row_->view().text(Column::reason),
+                                           Moment::now());
+            break;
         case Qt::ForegroundRole:
-            if (!row_->has_result)
+            if (!row_->history.has_result())
                 break;
             if (column_ == Column::status)
                 return QBrush(row_->view().status_colour);
@@ -104,7 +111,7 @@ void ResultsTable::append_row(const TargetStats& target)
     rows_.push_back(std::move(state));
 }
 
-ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows)
+ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows, std::optional<Moment> at)
 {
     Drawn drawn;
     const int listed = std::min(static_cast<int>(rows_.size()), static_cast<int>(targets_.size()));
@@ -122,12 +129,21 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows)
         RowState& state = *rows_[static_cast<std::size_t>(row)];
         const std::string reason_word = state.target.last_reason();
         const bool online = is_online(reason_word);
-        // A target's first result is no change, and a repeated one is not told again.
-        if (state.has_result && state.online != online)
-            drawn.changes.append({target_name(state.target), online,
-                                  online ? QString() : QString::fromStdString(reason_word)});
-        state.has_result = true;
-        state.online = online;
+        const bool had_result = state.history.has_result();
+        // Most results repeat the status: they keep and tell nothing.
+        if (!had_result || state.history.online() != online) {
+            // The clocks are read once a drawing, and only when it finds a change.
+            if (!at)
+                at = Moment::now();
+            const auto down_for = std::chrono::duration_cast<std::chrono::seconds>(
+                state.history.in_status(at->steady));
+            state.history.take(online, *at);
+            // A target's first result is kept, but told as no change.
+            if (had_result)
+                drawn.changes.append({target_name(state.target), online,
+                                      online ? QString() : QString::fromStdString(reason_word),
+                                      online ? down_for : std::chrono::seconds{0}});
+        }
         state.stale = true;
         drawn.current_row = drawn.current_row || row == current;
         if (row >= first_seen && row <= last_seen) {
@@ -141,6 +157,31 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows)
         viewport()->update(top.united(bottom));
     }
     return drawn;
+}
+
+QStringList ResultsTable::row_texts(int row) const
+{
+    QStringList texts;
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        const QTableWidgetItem* cell = item(row, column);
+        texts << (cell != nullptr ? cell->text() : QString());
+    }
+    return texts;
+}
+
+const StatusHistory& ResultsTable::status_history(int row) const
+{
+    return rows_.at(static_cast<std::size_t>(row))->history;
+}
+
+std::vector<ResultRow> ResultsTable::result_rows() const
+{
+    std::vector<ResultRow> out;
+    const int listed = std::min(static_cast<int>(rows_.size()), rowCount());
+    out.reserve(static_cast<std::size_t>(listed));
+    for (int row = 0; row < listed; ++row)
+        out.push_back({row_texts(row), status_history(row)});
+    return out;
 }
 
 void ResultsTable::hold_header_width()

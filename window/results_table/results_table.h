@@ -1,12 +1,16 @@
 #pragma once
 
+#include "results_table/results_csv.h"
 #include "results_table/status_change.h"
+#include "results_table/status_history.h"
 #include "target_stats.h"
 
 #include <QList>
+#include <QStringList>
 #include <QTableWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The results table: one row per target, in list order, each shown from its record
@@ -30,9 +34,17 @@ public:
         bool current_row = false;    // the current row was among them
     };
     // Shows the latest results of `rows` (each once); rows past the end of the list are
-    // ignored.
-    Drawn draw_rows(const std::vector<int>& rows);
+    // ignored. A row whose status changed keeps `at` as the time of the change; none means
+    // now, read once for the drawing.
+    Drawn draw_rows(const std::vector<int>& rows, std::optional<Moment> at = std::nullopt);
     Drawn draw_row(int row) { return draw_rows({row}); }
+
+    // The ten cells of `row` as they are shown, in table order.
+    QStringList row_texts(int row) const;
+    // The status history of `row`, an existing row.
+    const StatusHistory& status_history(int row) const;
+    // Every row as shown, with its history, in table order: what the results export writes.
+    std::vector<ResultRow> result_rows() const;
 
     // Keeps the table wide enough for every column's header, as all columns share its width
     // equally. Call once the table is polished.

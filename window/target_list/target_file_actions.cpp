@@ -2,6 +2,7 @@
 
 #include "log_line.h"
 #include "shown_values.h"
+#include "target_file.h"
 #include "target_file_io.h"
 #include "target_list/file_dialogs.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 const QString FILE_FILTER = QStringLiteral("Text files (*.txt)");
+const QString CSV_FILTER = QStringLiteral("CSV files (*.csv)");
 
 } // namespace
 
@@ -24,16 +26,34 @@ std::optional<QString> TargetFileActions::export_list(const std::vector<HostPort
 {
     const QString path = dialogs().save_file_name(window_, QStringLiteral("Export targets"),
                                                   QStringLiteral("targets.txt"), FILE_FILTER);
+    if (path.isEmpty() || !save_or_say(path, write_target_file(listed)))
+        return std::nullopt;
+    return info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName()));
+}
+
+std::optional<QString> TargetFileActions::export_results(const std::function<QByteArray()>& results)
+{
+    const QString path = dialogs().save_file_name(window_, QStringLiteral("Export results"),
+                                                  QStringLiteral("results.csv"), CSV_FILTER);
     if (path.isEmpty())
         return std::nullopt;
-    if (const std::optional<QString> reason = save_target_file(path, listed)) {
-        QMessageBox::warning(window_, QStringLiteral("No se pudo exportar"),
-                             QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya "
-                                            "existía, quedó como estaba.")
-                                 .arg(QDir::toNativeSeparators(path), *reason));
+    const QByteArray bytes = results();
+    if (!save_or_say(path,
+                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return std::nullopt;
-    }
-    return info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName()));
+    return info_line(QStringLiteral("Exported results to %1").arg(QFileInfo(path).fileName()));
+}
+
+bool TargetFileActions::save_or_say(const QString& path, std::string_view bytes) const
+{
+    const std::optional<QString> reason = save_file(path, bytes);
+    if (!reason)
+        return true;
+    QMessageBox::warning(window_, QStringLiteral("No se pudo exportar"),
+                         QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya "
+                                        "existía, quedó como estaba.")
+                             .arg(QDir::toNativeSeparators(path), *reason));
+    return false;
 }
 
 std::optional<QString> TargetFileActions::export_for_prometheus(const std::vector<HostPort>& listed,

@@ -2,17 +2,20 @@
 
 #include "target_list/lookup_progress.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class FileDialogs;
 class QWidget;
 
-// The Export, Export for Prometheus and Import actions' steps with the user: the file or
-// folder dialog, a warning box naming the file and the system's reason when it cannot be
-// written or read, the lookups of what was read, and the log line that tells what was done.
+// The Export, Export for Prometheus and Import actions' steps with the user, and those of the
+// results export: the file or folder dialog, a warning box naming the file and the system's
+// reason when it cannot be written or read, the lookups of what was read, and the log line
+// that tells what was done.
 class TargetFileActions {
 public:
     // `window` parents the dialogs and boxes; `lookups` looks up what an import adds.
@@ -37,9 +40,15 @@ public:
     // cancelled or the file could not be read (which a box has said).
     std::optional<QString> import_into(const std::vector<HostPort>& listed,
                                        const LookupProgress::Append& append);
+    // Asks where to, and writes the CSV text `results` makes there, as the results are when
+    // the user has chosen. Returns the log line saying so; none when the user cancelled or the
+    // file could not be written (which a box has said).
+    std::optional<QString> export_results(const std::function<QByteArray()>& results);
 
 private:
     FileDialogs& dialogs() const;
+    // Writes `bytes` at `path`; false when it could not, after a box has said why.
+    bool save_or_say(const QString& path, std::string_view bytes) const;
 
     QWidget* window_;
     const LookupProgress& lookups_;

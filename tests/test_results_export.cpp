@@ -1,0 +1,279 @@
+// The results table's actions: Copy of the selected row, and the results written as CSV, read
+// back with a real CSV reader (Python's csv module).
+#include "box_watcher.h"
+#include "main_window.h"
+#include "results_table/results_csv.h"
+#include "support/window_test.h"
+#include "target_list/file_dialogs.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// Answers every save question with `answer`, noting what was asked.
+class SaveDialogs : public FileDialogs {
+public:
+    explicit SaveDialogs(QString answer) : answer(std::move(answer)) {}
+    QString save_file_name(QWidget*, const QString& caption, const QString& proposed_name,
+                           const QString& filter) override
+    {
+        asked << caption << proposed_name << filter;
+        return answer;
+    }
+    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
+    QString folder_name(QWidget*, const QString&) override { return {}; }
+
+    QString answer;
+    QStringList asked;
+};
+
+// The table's action named `text`.
+QAction* table_action(const MainWindow& w, const QString& text)
+{
+    for (QAction* action : w.table()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// The file at `path` as Python's csv module reads it, row by row. Started with posix_spawn,
+// which execs at once: a fork of this many-threaded process is what ThreadSanitizer refuses.
+QList<QStringList> read_csv(const QString& path)
+{
+    const QString json_path = path + QStringLiteral(".json");
+    const std::string script = "import csv, json, sys\n"
+                               "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                               "    rows = list(csv.reader(f, strict=True))\n"
+                               "with open(sys.argv[2], 'w') as out:\n"
+                               "    json.dump(rows, out)\n";
+    const QByteArray csv_file = QFile::encodeName(path);
+    const QByteArray json_file = QFile::encodeName(json_path);
+    std::vector<char*> argv{const_cast<char*>("python3"),
+                            const_cast<char*>("-c"),
+                            const_cast<char*>(script.c_str()),
+                            const_cast<char*>(csv_file.constData()),
+                            const_cast<char*>(json_file.constData()),
+                            nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    QFile json(json_path);
+    if (!json.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> rows;
+    for (const QJsonValue row : QJsonDocument::fromJson(json.readAll()).array())
+        rows << row.toVariant().toStringList();
+    return rows;
+}
+
+// Three targets as the table shows them: one ONLINE, one OFFLINE without a latency, one
+// without a result.
+void fill(MainWindow& w)
+{
+    w.append_target("127.0.0.1", 7301);
+    w.append_target("127.0.0.1", 7302);
+    w.append_target("127.0.0.1", 0);
+    record_probes(*w.target_list()[0], {12.3, 20.0});
+    record_probes(*w.target_list()[1], {failed_probe});
+    w.draw_row(0);
+    w.draw_row(1);
+}
+
+const QStringList headers{"Target",       "Status",     "Reason",       "Last(ms)", "Min",
+                          "Avg",          "Max",        "OK",           "FAIL",     "Success%",
+                          "status since", "times down", "time down (s)"};
+
+} // namespace
+
+class TestResultsExport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void csv_field_data();
+    void csv_field();
+    void results_csv();
+    void copy_puts_the_selected_row_on_the_clipboard();
+    void the_export_reads_back_as_the_table_shows();
+    void a_failed_export_is_said();
+};
+
+void TestResultsExport::initTestCase()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty(),
+             "python3 is in the package list");
+}
+
+void TestResultsExport::csv_field_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "a.b:80 (192.0.2.7)"
+                           << "a.b:80 (192.0.2.7)";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("quote") << "say \"hi\""
+                           << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line break") << "a\nb"
+                                << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "\"a\rb\"";
+    QTest::newRow("not ASCII") << "h\u00f6st:1"
+                               << "h\u00f6st:1";
+}
+
+void TestResultsExport::csv_field()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, written);
+    QCOMPARE(::csv_field(field), written);
+}
+
+void TestResultsExport::results_csv()
+{
+    const QDateTime noon(QDate(2026, 3, 1), QTime(12, 0, 5));
+    const Moment since{
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(noon.toMSecsSinceEpoch())),
+        std::chrono::steady_clock::now()};
+    const auto at = [&](int s) {
+        return Moment{since.wall + std::chrono::seconds(s), since.steady + std::chrono::seconds(s)};
+    };
+    StatusHistory down_twice;
+    down_twice.take(false, since);
+    down_twice.take(true, at(30));
+    down_twice.take(false, at(100));
+    const QString dash = QStringLiteral("\u2014");
+    const std::vector<ResultRow> rows{
+        {{"a.b:80", dash, dash, dash, dash, dash, dash, dash, dash, dash}, {}},
+        {{"h\u00f6st.example:443 (192.0.2.7)", "OFFLINE", "REFUSED", dash, "1.00", "2.50", "4.00",
+          "2", "3", "40.0"},
+         down_twice}};
+    QCOMPARE(QString::fromUtf8(::results_csv({}, at(0))),
+             headers.join(u',') + QStringLiteral("\r\n"));
+    QCOMPARE(QString::fromUtf8(::results_csv(rows, at(160))),
+             headers.join(u',') +
+                 "\r\n"
+                 "a.b:80,,,,,,,,,,,0,0\r\n"
+                 "h\u00f6st.example:443 (192.0.2.7),OFFLINE,REFUSED,,1.00,2.50,4.00,2,3,40.0,"
+                 "2026-03-01T12:01:45,2,90\r\n");
+}
+
+void TestResultsExport::copy_puts_the_selected_row_on_the_clipboard()
+{
+    MainWindow w;
+    fill(w);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    w.table()->selectRow(1);
+    w.table()->setFocus();
+    clipboard->clear();
+    QTest::keyClick(w.table(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(),
+             QStringLiteral("127.0.0.1:7302 (127.0.0.1)\tOFFLINE\tREFUSED\t\u2014\t\u2014\t"
+                            "\u2014\t\u2014\t0\t1\t0.0"));
+
+    // The same from the context menu, for the row in front of it.
+    w.table()->selectRow(0);
+    QAction* copy = table_action(w, QStringLiteral("Copy"));
+    QVERIFY(copy != nullptr);
+    copy->trigger();
+    QCOMPARE(clipboard->text(), w.table()->row_texts(0).join(u'\t'));
+    QCOMPARE(w.table()->row_texts(0).size(), COLUMN_COUNT);
+    QVERIFY(!clipboard->text().contains(u'\n'));
+}
+
+// Written while monitoring runs, the file holds the header and a line per target with the
+// cells the table shows, "—" as an empty field, and each target's history.
+void TestResultsExport::the_export_reads_back_as_the_table_shows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results, today.csv"));
+    SaveDialogs save(path);
+    BoxWatcher boxes;
+    MainWindow w;
+    w.set_file_dialogs(&save);
+    fill(w);
+    QAction* export_csv = table_action(w, QStringLiteral("Export results as CSV\u2026"));
+    QVERIFY(export_csv != nullptr);
+    export_csv->trigger();
+    QCOMPARE(save.asked, (QStringList{"Export results", "results.csv", "CSV files (*.csv)"}));
+    QVERIFY(last_log_line(w).endsWith(
+        QStringLiteral("] INFO  Exported results to results, today.csv")));
+
+    const QList<QStringList> rows = read_csv(path);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], headers);
+    for (int row = 0; row < 3; ++row) {
+        QStringList shown = w.table()->row_texts(row);
+        shown.replaceInStrings(QRegularExpression(QStringLiteral("^\u2014$")), QString());
+        QCOMPARE(rows[row + 1].mid(0, COLUMN_COUNT), shown);
+    }
+    QCOMPARE(rows[2].mid(1, 5), (QStringList{"OFFLINE", "REFUSED", "", "", ""}));
+    QCOMPARE(rows[3].mid(1), QStringList(10, QString()) << "0"
+                                                        << "0");
+    // Status since: a local date and time to the second, for targets with a result.
+    const QDateTime since = QDateTime::fromString(rows[1][10], Qt::ISODate);
+    QVERIFY2(since.isValid() && std::abs(since.secsTo(QDateTime::currentDateTime())) < 60,
+             qPrintable(rows[1][10]));
+    QCOMPARE(rows[1].mid(11), (QStringList{"0", "0"}));
+    QCOMPARE(rows[2][11], QStringLiteral("1"));
+
+    // Allowed while monitoring runs; written whole over the earlier file.
+    w.in_interval()->setValue(1);
+    w.update_controls_state();
+    w.btn_start()->click();
+    QVERIFY(w.is_monitoring());
+    QTRY_COMPARE(cell_text(w, 2, Column::reason), QStringLiteral("ERROR"));
+    export_csv->trigger();
+    QCOMPARE(read_csv(path)[3][2], QStringLiteral("ERROR"));
+    QVERIFY(boxes.seen.isEmpty());
+    w.btn_stop()->click();
+}
+
+void TestResultsExport::a_failed_export_is_said()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing folder/results.csv"));
+    SaveDialogs save(path);
+    BoxWatcher boxes;
+    MainWindow w;
+    w.set_file_dialogs(&save);
+    fill(w);
+    const QString last = last_log_line(w);
+    table_action(w, QStringLiteral("Export results as CSV\u2026"))->trigger();
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("No se pudo exportar"));
+    QVERIFY2(boxes.seen[0].text.contains(QDir::toNativeSeparators(path)) &&
+                 boxes.seen[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
+             qPrintable(boxes.seen[0].text));
+    QCOMPARE(last_log_line(w), last);
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestResultsExport)
+#include "test_results_export.moc"

@@ -1,0 +1,55 @@
+// What the results table offers beside its rows: Copy and the results export in its context
+// menu, and the target a clicked notification names, brought into view.
+#include "main_window.h"
+
+#include "notices/status_notifier.h"
+#include "results_table/results_csv.h"
+#include "results_table/results_table.h"
+#include "shown_values.h"
+#include "target_list/target_file_actions.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
+void MainWindow::connect_results_actions()
+{
+    // A shortcut among the table's actions works while the table has the focus.
+    auto* copy = new QAction(QStringLiteral("Copy"), table_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &MainWindow::copy_selected_row);
+    table_->addAction(copy);
+    // Allowed while monitoring runs: it only reads what the table shows.
+    auto* export_csv = new QAction(QStringLiteral("Export results as CSV\u2026"), table_);
+    connect(export_csv, &QAction::triggered, this, &MainWindow::export_results);
+    table_->addAction(export_csv);
+
+    connect(notifier_, &StatusNotifier::opened, this, &MainWindow::show_target);
+}
+
+void MainWindow::copy_selected_row()
+{
+    const int row = table_->currentRow();
+    if (row < 0 || row >= static_cast<int>(targets.size()))
+        return;
+    QGuiApplication::clipboard()->setText(table_->row_texts(row).join(u'\t'));
+}
+
+void MainWindow::export_results()
+{
+    if (const std::optional<QString> line = file_actions_->export_results(
+            [this] { return results_csv(table_->result_rows(), Moment::now()); }))
+        append_log(*line);
+}
+
+void MainWindow::show_target(const QString& target)
+{
+    for (std::size_t row = 0; row < targets.size(); ++row) {
+        if (target_name(*targets[row]) == target) {
+            table_->selectRow(static_cast<int>(row));
+            table_->scrollToItem(table_->item(static_cast<int>(row), 0));
+            return;
+        }
+    }
+}
