@@ -68,6 +68,19 @@ public:
     QList<Question> asked;
 };
 
+// A window listing a.b:80 whose file dialogs answer `answer`, and the boxes it shows.
+struct AnsweredWindow {
+    explicit AnsweredWindow(QString answer) : dialogs(std::move(answer))
+    {
+        w.set_file_dialogs(&dialogs);
+        w.append_target("a.b", 80);
+    }
+
+    BoxWatcher boxes;
+    MainWindow w;
+    ScriptedDialogs dialogs;
+};
+
 QByteArray read_all(const QString& path)
 {
     QFile file(path);
@@ -285,17 +298,14 @@ void TestFileActions::unreadable_file_is_said_and_changes_nothing()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
     path = QDir(dir.path()).filePath(path);
-    BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs open(path);
-    w.set_file_dialogs(&open);
-    w.append_target("a.b", 80);
+    AnsweredWindow answered(path);
+    MainWindow& w = answered.w;
     const int lines = log_lines(w);
 
     w.import_targets();
 
-    QCOMPARE(open.asked.size(), 1);
-    expect_failure_box(boxes, QStringLiteral("No se pudo importar"), path, reason);
+    QCOMPARE(answered.dialogs.asked.size(), 1);
+    expect_failure_box(answered.boxes, QStringLiteral("No se pudo importar"), path, reason);
     QCOMPARE(log_lines(w), lines);
     QCOMPARE(listed(w), QStringList{"a.b:80"});
     QCOMPARE(w.table()->rowCount(), 1);
@@ -504,17 +514,14 @@ void TestFileActions::prometheus_export_failure_is_said_and_keeps_earlier_files(
         write_file(QDir(folder).filePath(QStringLiteral("blackbox.yml")), earlier);
         QVERIFY(QDir(folder).mkdir(failing)); // a folder where the file should go
     }
-    BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs choose(folder);
-    w.set_file_dialogs(&choose);
-    w.append_target("a.b", 80);
+    AnsweredWindow answered(folder);
+    MainWindow& w = answered.w;
     const int lines = log_lines(w);
 
     w.export_for_prometheus();
 
-    expect_failure_box(boxes, QStringLiteral("No se pudo exportar"), QDir(folder).filePath(failing),
-                       reason);
+    expect_failure_box(answered.boxes, QStringLiteral("No se pudo exportar"),
+                       QDir(folder).filePath(failing), reason);
     QCOMPARE(log_lines(w), lines);
     if (QDir(folder).exists()) {
         QCOMPARE(read_all(QDir(folder).filePath(QStringLiteral("targets.json"))), earlier);

@@ -145,6 +145,24 @@ std::vector<std::unique_ptr<AcceptingListener>> listeners(int count)
     return out;
 }
 
+// A notification service, `targets` loopback services, and the window monitoring them while
+// another window is the active one.
+struct AwayFromTheWindow {
+    explicit AwayFromTheWindow(int targets) : served(listeners(targets)) {}
+
+    // Shows the window, makes the other one active and waits until every target is ONLINE.
+    bool monitoring()
+    {
+        w.show();
+        return service.registered && activate(elsewhere) && monitor_until_online(w, served);
+    }
+
+    StandInService service;
+    const std::vector<std::unique_ptr<AcceptingListener>> served;
+    MainWindow w;
+    QWidget elsewhere;
+};
+
 } // namespace
 
 class TestStatusNotices : public QObject {
@@ -385,14 +403,11 @@ void TestStatusNotices::a_click_brings_the_window_forward_on_the_target_data()
 void TestStatusNotices::a_click_brings_the_window_forward_on_the_target()
 {
     QFETCH(QString, action);
-    StandInService service;
-    QVERIFY(service.registered);
-    const auto served = listeners(3);
-    MainWindow w;
-    QWidget elsewhere;
-    w.show();
-    QVERIFY(activate(elsewhere));
-    QVERIFY(monitor_until_online(w, served));
+    AwayFromTheWindow away(3);
+    QVERIFY(away.monitoring());
+    StandInService& service = away.service;
+    MainWindow& w = away.w;
+    const auto& served = away.served;
     w.table()->selectRow(0);
 
     const QString target = loopback_target(*served[1]);
@@ -424,22 +439,18 @@ void TestStatusNotices::a_click_brings_the_window_forward_on_the_target()
 // Coming back to the window takes back the notification still on show, once.
 void TestStatusNotices::coming_back_to_the_window_withdraws_the_notification()
 {
-    StandInService service;
-    QVERIFY(service.registered);
-    const auto served = listeners(1);
-    MainWindow w;
-    QWidget elsewhere;
-    w.show();
-    QVERIFY(activate(elsewhere));
-    QVERIFY(monitor_until_online(w, served));
+    AwayFromTheWindow away(1);
+    QVERIFY(away.monitoring());
+    StandInService& service = away.service;
+    MainWindow& w = away.w;
 
-    served[0]->close();
+    away.served[0]->close();
     QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), std::size_t(1), probe_wait_ms);
     QVERIFY(service.closed.empty());
     QVERIFY(activate(w));
     QTRY_COMPARE(service.closed, std::vector<uint>{service.calls[0].id});
     // Nothing left on show: looking away and back again withdraws nothing more.
-    QVERIFY(activate(elsewhere));
+    QVERIFY(activate(away.elsewhere));
     QVERIFY(activate(w));
     QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(notifications));
     QTest::qWait(100);
