@@ -20,6 +20,7 @@ void TargetStats::record(const ProbeResult& result)
 {
     const std::lock_guard lock(mutex_);
     last_reason_ = result.reason;
+    online_.store(is_online(last_reason_), std::memory_order_relaxed);
     if (result.ok) {
         const double ms = result.ms.value_or(0.0);
         last_ms_ = ms;
@@ -76,8 +77,7 @@ std::string TargetStats::last_reason() const
 
 bool TargetStats::online() const
 {
-    const std::lock_guard lock(mutex_);
-    return is_online(last_reason_);
+    return online_.load(std::memory_order_relaxed);
 }
 
 std::vector<std::optional<double>> TargetStats::history() const

@@ -4,6 +4,7 @@
 #include "probe_result.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -54,7 +55,9 @@ public:
     Snapshot snapshot() const;
 
     std::string last_reason() const;
-    // Whether the latest probe succeeded: `is_online` of the last reason.
+    // Whether the latest probe succeeded: `is_online` of the last reason. Takes no lock, so
+    // that the window can check every target's status as often as results arrive; a reader
+    // who also needs the reason takes it with `last_reason` and applies the same rule.
     bool online() const;
     std::vector<std::optional<double>> history() const; // latest probes, oldest first
 
@@ -73,6 +76,7 @@ private:
     std::int64_t fail_ = 0;
     std::optional<double> last_ms_;
     std::string last_reason_ = NO_VALUE;
+    std::atomic<bool> online_{false}; // is_online(last_reason_), written with it
     // The latest probes in a ring of fixed slots: recording allocates nothing.
     std::array<std::optional<double>, HISTORY_CAPACITY> history_{};
     std::size_t history_next_ = 0;  // the slot the next probe takes

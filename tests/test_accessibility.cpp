@@ -316,22 +316,27 @@ void TestAccessibility::an_announcement_shows_a_notification()
 void TestAccessibility::joined_announcement_data()
 {
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<qsizetype>("total"); // 0: the messages are all there are
     QTest::addColumn<QString>("joined");
 
-    QTest::newRow("none") << QStringList{} << "";
-    QTest::newRow("one") << QStringList{"a:1 ONLINE"} << "a:1 ONLINE";
+    QTest::newRow("none") << QStringList{} << qsizetype{0} << "";
+    QTest::newRow("one") << QStringList{"a:1 ONLINE"} << qsizetype{0} << "a:1 ONLINE";
     QTest::newRow("three, all read") << QStringList{"a:1 ONLINE", "b:2 OFFLINE, DNS", "c:3 ONLINE"}
-                                     << "a:1 ONLINE. b:2 OFFLINE, DNS. c:3 ONLINE";
+                                     << qsizetype{0} << "a:1 ONLINE. b:2 OFFLINE, DNS. c:3 ONLINE";
     QTest::newRow("five, two counted")
         << QStringList{"a:1 ONLINE", "b:2 ONLINE", "c:3 ONLINE", "d:4 ONLINE", "e:5 ONLINE"}
-        << "a:1 ONLINE. b:2 ONLINE. c:3 ONLINE. 2 more targets changed";
+        << qsizetype{0} << "a:1 ONLINE. b:2 ONLINE. c:3 ONLINE. 2 more targets changed";
+    QTest::newRow("three worded of 1400")
+        << QStringList{"a:1 ONLINE", "b:2 ONLINE", "c:3 ONLINE"} << qsizetype{1400}
+        << "a:1 ONLINE. b:2 ONLINE. c:3 ONLINE. 1397 more targets changed";
 }
 
 void TestAccessibility::joined_announcement()
 {
     QFETCH(QStringList, messages);
+    QFETCH(qsizetype, total);
     QFETCH(QString, joined);
-    QCOMPARE(::joined_announcement(messages), joined);
+    QCOMPARE(::joined_announcement(messages, total), joined);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <algorithm>
+
 namespace {
 
 QAccessibleInterface* notification_interface(const QString& class_name, QObject* object)
@@ -35,10 +37,11 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent)
 
 void Announcer::announce_changes(const QList<StatusChange>& changes)
 {
+    // Only the targets named are worded: a flood of changes is mostly counted.
     QStringList messages;
-    for (const StatusChange& change : changes)
+    for (const StatusChange& change : changes.first(std::min(changes.size(), TARGETS_NAMED)))
         messages.append(status_announcement(change));
-    announce(joined_announcement(messages));
+    announce(joined_announcement(messages, changes.size()));
 }
 
 void Announcer::announce(const QString& message)
@@ -56,12 +59,13 @@ void Announcer::announce(const QString& message)
     Q_EMIT spoken(message);
 }
 
-QString joined_announcement(const QStringList& messages)
+QString joined_announcement(const QStringList& messages, qsizetype total)
 {
     const NamedFew few = name_a_few(messages, u". ");
-    if (few.more == 0)
+    const qsizetype more = std::max(total, messages.size()) - (messages.size() - few.more);
+    if (more == 0)
         return few.named;
-    return QStringLiteral("%1. %2 more targets changed").arg(few.named).arg(few.more);
+    return QStringLiteral("%1. %2 more targets changed").arg(few.named).arg(more);
 }
 
 QString status_announcement(const StatusChange& change)

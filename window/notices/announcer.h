@@ -34,5 +34,6 @@ Q_SIGNALS:
 // "host:port OFFLINE, REASON".
 QString status_announcement(const StatusChange& change);
 
-// One message for several: each in order, up to a few, then how many more there are.
-QString joined_announcement(const QStringList& messages);
+// One message for several: each in order, up to a few, then how many more there are of
+// `total` (the messages' own count when larger); only the messages named need be given.
+QString joined_announcement(const QStringList& messages, qsizetype total = 0);

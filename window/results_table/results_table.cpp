@@ -14,7 +14,7 @@
 // A row's cells share it: what the row shows, read from the record when first needed after a
 // drawing marked it, and the status history the drawings found.
 struct ResultsTable::RowState {
-    explicit RowState(const TargetStats& record) : target(record) {}
+    explicit RowState(const TargetStats& record) : target(record), name(target_name(record)) {}
 
     const RowView& view() const
     {
@@ -26,6 +26,7 @@ struct ResultsTable::RowState {
     }
 
     const TargetStats& target;
+    const QString name; // "host:port", made once for the changes the row tells
     StatusHistory history;
     mutable bool stale = false;
     mutable RowView shown;
@@ -127,22 +128,25 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows, std::o
         if (row < 0 || row >= listed)
             continue;
         RowState& state = *rows_[static_cast<std::size_t>(row)];
-        const std::string reason_word = state.target.last_reason();
-        const bool online = is_online(reason_word);
         const bool had_result = state.history.has_result();
-        // Most results repeat the status: they keep and tell nothing.
-        if (!had_result || state.history.online() != online) {
-            // The clocks are read once a drawing, and only when it finds a change.
-            if (!at)
-                at = Moment::now();
-            const auto down_for = std::chrono::duration_cast<std::chrono::seconds>(
-                state.history.in_status(at->steady));
-            state.history.take(online, *at);
-            // A target's first result is kept, but told as no change.
-            if (had_result)
-                drawn.changes.append({target_name(state.target), online,
-                                      online ? QString() : QString::fromStdString(reason_word),
-                                      online ? down_for : std::chrono::seconds{0}});
+        // Most results repeat the status: they keep and tell nothing, and cost no lock.
+        if (!had_result || state.history.online() != state.target.online()) {
+            // The reason and the status read together, in case a later result came between.
+            const std::string reason_word = state.target.last_reason();
+            const bool online = is_online(reason_word);
+            if (!had_result || state.history.online() != online) {
+                // The clocks are read once a drawing, and only when it finds a change.
+                if (!at)
+                    at = Moment::now();
+                const auto down_for = std::chrono::duration_cast<std::chrono::seconds>(
+                    state.history.in_status(at->steady));
+                state.history.take(online, *at);
+                // A target's first result is kept, but told as no change.
+                if (had_result)
+                    drawn.changes.append({state.name, online,
+                                          online ? QString() : QString::fromStdString(reason_word),
+                                          online ? down_for : std::chrono::seconds{0}});
+            }
         }
         state.stale = true;
         drawn.current_row = drawn.current_row || row == current;
