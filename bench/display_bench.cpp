@@ -12,7 +12,7 @@
 #include "activity_log/log_pane.h"
 #include "main_window.h"
 #include "measure.h"
-#include "results_drawing.h"
+#include "results_feed/results_drawing.h"
 #include "results_table/results_table.h"
 #include "signals.h"
 #include "stall_watch.h"

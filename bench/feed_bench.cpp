@@ -12,7 +12,7 @@
 #include "main_window.h"
 #include "measure.h"
 #include "monitor_worker.h"
-#include "results_drawing.h"
+#include "results_feed/results_drawing.h"
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"

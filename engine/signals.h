@@ -7,7 +7,9 @@
 #include <mutex>
 
 // The bridge from monitor workers to the window: one result line and one row update per
-// probe, emitted on the worker thread and delivered queued on the GUI thread.
+// probe, emitted on the worker thread. Whoever connects chooses how they cross: the window
+// connects directly and only leaves each result in a locked inbox on the worker's thread,
+// which its GUI thread takes once per drawing.
 class Signals : public QObject {
     Q_OBJECT
 public:

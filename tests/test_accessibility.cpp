@@ -1,11 +1,12 @@
 // The window as a screen reader meets it: every control named, the table's cells whole, and
 // status changes announced once.
-#include "header_pills.h"
+#include "header/header_pills.h"
 #include "main_window.h"
 #include "notices/announcer.h"
-#include "results_drawing.h"
+#include "results_feed/results_drawing.h"
 #include "results_table/results_delegate.h"
 #include "signals.h"
+#include "status/status_watch.h"
 #include "support/window_test.h"
 
 #include <QAccessible>
@@ -219,9 +220,11 @@ void TestAccessibility::cells_are_read_whole_under_their_headers()
 {
     const TargetList targets{std::make_shared<TargetStats>("127.0.0.1", 5555, "127.0.0.1")};
     record_probes(*targets[0], {failed_probe});
+    StatusWatch status(targets);
     ResultsTable table(targets, nullptr);
-    table.append_row(*targets[0]);
-    table.draw_row(0);
+    table.append_row(*targets[0], status.append());
+    status.take({0});
+    table.mark_rows({0});
     table.setMinimumWidth(0);
     table.resize(400, 200);
     table.show();

@@ -2,12 +2,12 @@
 // temporary folder. Runs in a private network namespace: imported names are looked up with
 // no resolver reachable, so nothing leaves the machine.
 #include "box_watcher.h"
+#include "file_actions/file_dialogs.h"
 #include "main_window.h"
 #include "prometheus_files.h"
 #include "support/private_mounts.h"
 #include "support/window_test.h"
 #include "target_file.h"
-#include "target_list/file_dialogs.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,13 +2,13 @@
 // looked up, the result is the one a plain walk over the file gives, and Cancel stops it
 // part-way. The test has a network and mounts of its own: a DNS server on its loopback,
 // and a resolv.conf that points the system resolver there.
+#include "file_actions/file_dialogs.h"
 #include "main_window.h"
 #include "support/private_mounts.h"
 #include "support/private_network.h"
 #include "support/slow_name_server.h"
 #include "support/timing.h"
 #include "support/window_test.h"
-#include "target_list/file_dialogs.h"
 
 #include <QElapsedTimer>
 #include <QFile>

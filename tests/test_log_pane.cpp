@@ -1,7 +1,6 @@
 // Which badge each activity-log line gets, and that its text lands literally.
 #include "activity_log/log_pane.h"
 #include "main_window.h"
-#include "pill.h"
 #include "signals.h"
 
 #include <QScrollBar>
@@ -45,7 +44,6 @@ private Q_SLOTS:
     void the_log_stops_growing_at_its_bound();
     void a_reader_keeps_their_place_data();
     void a_reader_keeps_their_place();
-    void pill_markup();
 };
 
 void TestLogPane::badge_for_each_line_data()
@@ -226,13 +224,6 @@ void TestLogPane::a_reader_keeps_their_place()
         QCOMPARE(scroll->value(), scroll->maximum());
         QVERIFY(top_line() != was_on_top);
     }
-}
-
-void TestLogPane::pill_markup()
-{
-    QCOMPARE(pill(QStringLiteral("IDLE"), QStringLiteral("#0f1a2b"), QStringLiteral("#9fb2c7")),
-             QStringLiteral("<span style=\"padding:6px 10px;border-radius:999px;background:#0f1a2b;"
-                            "color:#9fb2c7;font-weight:800;\">IDLE</span>"));
 }
 
 QTEST_MAIN(TestLogPane)

@@ -4,11 +4,11 @@
 // once, and nothing leaves the machine). The exporter must call a target up exactly when the
 // window calls it ONLINE, and Prometheus must hold a result for every target within two
 // scrape intervals of starting. The answers are printed for the log.
+#include "file_actions/file_dialogs.h"
 #include "main_window.h"
 #include "shown_values.h"
 #include "support/private_network.h"
 #include "support/window_test.h"
-#include "target_list/file_dialogs.h"
 
 #include <QAction>
 #include <QDeadlineTimer>

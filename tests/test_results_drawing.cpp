@@ -2,8 +2,8 @@
 // together in one drawing, the log showing what a person can read and accounting for the rest.
 #include "activity_log/log_pace.h"
 #include "main_window.h"
-#include "result_inbox.h"
-#include "results_drawing.h"
+#include "results_feed/result_inbox.h"
+#include "results_feed/results_drawing.h"
 #include "signals.h"
 #include "support/window_test.h"
 

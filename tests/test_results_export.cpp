@@ -1,10 +1,10 @@
 // The results table's actions: Copy of the selected row, and the results written as CSV, read
 // back with a real CSV reader (Python's csv module).
 #include "box_watcher.h"
+#include "file_actions/file_dialogs.h"
 #include "main_window.h"
 #include "results_table/results_csv.h"
 #include "support/window_test.h"
-#include "target_list/file_dialogs.h"
 
 #include <QAction>
 #include <QClipboard>

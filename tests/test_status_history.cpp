@@ -1,8 +1,9 @@
-// Each row's status history: since when it has its status, how often and how long it was
+// Each target's status history: since when it has its status, how often and how long it was
 // OFFLINE, kept as drawings find changes, and told in the Status cell's tooltip.
-#include "main_window.h"
-#include "results_table/status_history.h"
-#include "support/window_test.h"
+#include "results_table/results_table.h"
+#include "results_table/table_columns.h"
+#include "status/status_history.h"
+#include "status/status_watch.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -15,10 +16,10 @@ Q_DECLARE_METATYPE(std::chrono::seconds)
 
 namespace {
 
-// A result fed at `at_s` seconds, or the monitor started or stopped there.
+// A result fed at `at_s` seconds.
 struct Step {
     int at_s;
-    QString what; // a reason word, "start" or "stop"
+    QString reason;
 };
 
 // The changes a drawing tells, one word each: "OFFLINE REFUSED" or "ONLINE after 312 s".
@@ -116,10 +117,9 @@ void TestStatusHistory::history_through_the_drawings_data()
         << QStringList{"OFFLINE REFUSED", "ONLINE after 60 s", "OFFLINE TIMEOUT",
                        "ONLINE after 100 s", "OFFLINE REFUSED"}
         << "OFFLINE since 12:05:00 (20 s), REFUSED. Down 3 times, 3 min 00 s in all.";
-    // The monitor probes port 0 between Start and Stop: ERROR, OFFLINE as before.
-    QTest::newRow("Stop and Start in between change nothing")
-        << QList<Step>{{0, "OK"}, {60, "REFUSED"}, {70, "stop"}, {80, "start"}, {90, "stop"}} << 200
-        << QStringList{"OFFLINE REFUSED"}
+    QTest::newRow("other reasons while OFFLINE change nothing")
+        << QList<Step>{{0, "OK"}, {60, "REFUSED"}, {70, "ERROR"}, {80, "TIMEOUT"}, {90, "REFUSED"}}
+        << 200 << QStringList{"OFFLINE REFUSED"}
         << "OFFLINE since 12:01:00 (2 min 20 s), REFUSED. Down 1 time, 2 min 20 s in all.";
 }
 
@@ -130,38 +130,24 @@ void TestStatusHistory::history_through_the_drawings()
     QFETCH(QStringList, changes);
     QFETCH(QString, text);
 
-    MainWindow w;
-    w.append_target("127.0.0.1", 0);
-    TargetStats& target = *w.target_list()[0];
-    ResultsTable& table = *w.table();
+    TargetList targets{std::make_shared<TargetStats>("127.0.0.1", 7, std::nullopt)};
+    TargetStats& target = *targets[0];
+    StatusWatch watch(targets);
+    ResultsTable table(targets, nullptr);
+    table.append_row(target, watch.append());
     const Moment base = base_moment();
     QStringList seen;
-    QString reason;
     for (const Step& step : steps) {
-        if (step.what == QLatin1String("start")) {
-            const std::int64_t failed = target.snapshot().fail;
-            w.update_controls_state();
-            w.start_monitor();
-            QVERIFY(w.is_monitoring());
-            // Its results drawn too, by the window's own drawing, now.
-            QTRY_VERIFY(target.snapshot().fail > failed &&
-                        cell_text(w, 0, Column::reason) == QLatin1String("ERROR"));
-            continue;
-        }
-        if (step.what == QLatin1String("stop")) {
-            w.stop_monitor();
-            continue;
-        }
-        reason = step.what;
-        const std::string word = step.what.toStdString();
+        const std::string word = step.reason.toStdString();
         target.record(word == reason::ok ? ProbeResult{true, 1.0, reason::ok}
                                          : ProbeResult{false, std::nullopt, word});
-        for (const StatusChange& change : table.draw_rows({0}, after(base, step.at_s)).changes)
+        for (const StatusChange& change : watch.take({0}, after(base, step.at_s)))
             seen << told(change);
+        table.mark_rows({0});
     }
     QCOMPARE(seen, changes);
-    const StatusHistory& history = table.status_history(0);
-    QCOMPARE(status_history_text(history, reason, after(base, now_s)), text);
+    const StatusHistory& history = watch.history(0);
+    QCOMPARE(status_history_text(history, steps.last().reason, after(base, now_s)), text);
 
     // The Status cell tells it, read now, to the pointer and to screen readers alike.
     QTableWidgetItem* cell = table.item(0, col(Column::status));

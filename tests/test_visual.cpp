@@ -11,7 +11,7 @@
 //
 // Under a Qt release without references the check skips, unless CORVANE_REQUIRE_REFERENCES=1
 // says the references must be there (the fresh machines of the supported Debian releases).
-#include "header_pills.h"
+#include "header/header_pills.h"
 #include "main_window.h"
 #include "startup.h"
 #include "support/window_test.h"

@@ -284,10 +284,14 @@ void TestWindowFit::neighbours_are_told_apart()
     // At the smallest window the Target column is at its narrowest. Rows are put in the
     // table directly: only how they are drawn matters here, and names are not looked up.
     MainWindow w;
-    for (const auto& [host, port, ip] : targets)
-        w.table()->append_row(
-            TargetStats(host.toStdString(), port,
-                        ip.isEmpty() ? std::nullopt : std::optional(ip.toStdString())));
+    TargetList listed;
+    const StatusHistory no_results;
+    for (const auto& [host, port, ip] : targets) {
+        listed.push_back(std::make_shared<TargetStats>(
+            host.toStdString(), port,
+            ip.isEmpty() ? std::nullopt : std::optional(ip.toStdString())));
+        w.table()->append_row(*listed.back(), no_results);
+    }
     show_at(w, QSize(1180, 740));
 
     const DelegateProbe probe;

@@ -2,18 +2,18 @@
 
 #include "activity_log/log_pane.h"
 #include "control_widgets.h"
-#include "header_pills.h"
+#include "file_actions/target_file_actions.h"
+#include "header/header_pills.h"
 #include "latency_chart/latency_chart.h"
 #include "monitor_worker.h"
 #include "notices/announcer.h"
 #include "notices/status_notifier.h"
 #include "program_info/app_info.h"
-#include "results_drawing.h"
+#include "results_feed/results_drawing.h"
 #include "results_table/results_table.h"
 #include "signals.h"
-#include "target_list/host_field.h"
-#include "target_list/lookup_progress.h"
-#include "target_list/target_file_actions.h"
+#include "target_entry/host_field.h"
+#include "target_entry/lookup_progress.h"
 #include "theme/theme.h"
 
 #include <QFrame>
@@ -78,7 +78,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     announcer_ = new Announcer(this);
     notifier_ = new StatusNotifier(this);
     root->addWidget(log_, 1);
-    drawing_ = new ResultsDrawing(signals_, table_, log_, this);
+    drawing_ = new ResultsDrawing(signals_, status_, table_, log_, this);
 
     btn_start_->setEnabled(false);
     btn_stop_->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host_port.h"
+#include "status/status_watch.h"
 #include "target_stats.h"
 
 #include <QMainWindow>
@@ -117,6 +118,7 @@ private:
     void append_record(const HostPort& target, std::optional<std::string> ip);
 
     TargetList targets;
+    StatusWatch status_{targets};
     std::unique_ptr<MonitorWorker> worker;
     std::optional<std::chrono::steady_clock::time_point> started_at;
     Signals* signals_ = nullptr;

@@ -2,8 +2,8 @@
 // rule that keeps the list still while monitoring runs, then the actions' own steps.
 #include "main_window.h"
 
+#include "file_actions/target_file_actions.h"
 #include "results_table/results_table.h"
-#include "target_list/target_file_actions.h"
 
 #include <QAction>
 #include <QMessageBox>

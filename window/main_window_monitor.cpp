@@ -6,7 +6,7 @@
 #include "monitor_worker.h"
 #include "notices/announcer.h"
 #include "notices/status_notifier.h"
-#include "results_drawing.h"
+#include "results_feed/results_drawing.h"
 #include "results_table/results_table.h"
 #include "shown_values.h"
 #include "signals.h"

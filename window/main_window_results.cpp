@@ -2,11 +2,11 @@
 // menu, and the target a clicked notification names, brought into view.
 #include "main_window.h"
 
+#include "file_actions/target_file_actions.h"
 #include "notices/status_notifier.h"
 #include "results_table/results_csv.h"
 #include "results_table/results_table.h"
 #include "shown_values.h"
-#include "target_list/target_file_actions.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "log_line.h"
 #include "results_table/results_table.h"
 #include "shown_values.h"
-#include "target_list/lookup_progress.h"
+#include "target_entry/lookup_progress.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,7 +40,7 @@ void MainWindow::append_target(const std::string& host, int port)
 void MainWindow::append_record(const HostPort& target, std::optional<std::string> ip)
 {
     targets.push_back(std::make_shared<TargetStats>(target.host, target.port, std::move(ip)));
-    table_->append_row(*targets.back());
+    table_->append_row(*targets.back(), status_.append());
 }
 
 void MainWindow::add_target()
@@ -83,6 +83,7 @@ void MainWindow::remove_selected()
 
     const auto removed = targets[static_cast<std::size_t>(row)];
     targets.erase(targets.begin() + row);
+    status_.remove(row);
     table_->removeRow(row);
     append_log(info_line(QStringLiteral("Removed %1").arg(target_name(*removed))));
     update_controls_state();

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QVector>
 
-// Everything a Signals bridge delivers, in one ordered list, as the window receives it: on
-// this (the GUI) thread, queued from the worker's. (QSignalSpy would record on the
-// emitting thread, unguarded.)
+// Everything a Signals bridge sends, in one ordered list, recorded on this (the test's) thread:
+// the connections are queued from the worker's, so the list needs no lock. (QSignalSpy would
+// record on the emitting thread, unguarded.)
 class Recorder : public QObject {
 public:
     struct Event {

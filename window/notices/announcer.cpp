@@ -1,6 +1,7 @@
 #include "notices/announcer.h"
 
-#include "notices/change_batch.h"
+#include "notices/name_a_few.h"
+#include "status/status_word.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -71,6 +72,6 @@ QString joined_announcement(const QStringList& messages, qsizetype total)
 QString status_announcement(const StatusChange& change)
 {
     if (change.online)
-        return QStringLiteral("%1 ONLINE").arg(change.target);
-    return QStringLiteral("%1 OFFLINE, %2").arg(change.target, change.reason);
+        return QStringLiteral("%1 %2").arg(change.target, status_word(true));
+    return QStringLiteral("%1 %2, %3").arg(change.target, status_word(false), change.reason);
 }

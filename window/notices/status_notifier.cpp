@@ -1,8 +1,9 @@
 #include "notices/status_notifier.h"
 
-#include "notices/change_batch.h"
 #include "notices/desktop_notice.h"
-#include "results_table/status_history.h"
+#include "notices/name_a_few.h"
+#include "status/status_history.h"
+#include "status/status_word.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,10 +23,10 @@ QString counted_targets(qsizetype count)
 QString entry(const StatusChange& change)
 {
     if (change.online)
-        return QStringLiteral("%1 ONLINE again after %2")
-            .arg(change.target, duration_text(change.down_for));
+        return QStringLiteral("%1 %2 again after %3")
+            .arg(change.target, status_word(true), duration_text(change.down_for));
     if (change.reason.isEmpty())
-        return change.target + QStringLiteral(" OFFLINE");
+        return change.target + u' ' + status_word(false);
     return change.target + u' ' + change.reason;
 }
 
@@ -47,13 +48,14 @@ NoticeText notice_text(const QList<StatusChange>& changes)
 
     NoticeText text;
     if (up.isEmpty())
-        text.title = counted_targets(down.size()) + QStringLiteral(" OFFLINE");
+        text.title = counted_targets(down.size()) + u' ' + status_word(false);
     else if (down.isEmpty())
-        text.title = counted_targets(up.size()) + QStringLiteral(" ONLINE");
+        text.title = counted_targets(up.size()) + u' ' + status_word(true);
     else
-        text.title = QStringLiteral("%1 OFFLINE, %2 ONLINE")
-                         .arg(counted_targets(down.size()))
-                         .arg(up.size());
+        text.title = QStringLiteral("%1 %2, %3 %4")
+                         .arg(counted_targets(down.size()), status_word(false))
+                         .arg(up.size())
+                         .arg(status_word(true));
 
     const NamedFew few = name_a_few(down + up, u", ");
     text.body = few.named;

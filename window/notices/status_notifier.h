@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results_table/status_change.h"
+#include "status/status_change.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results_table/status_history.h"
+#include "status/status_history.h"
 
 #include <QByteArray>
 #include <QString>

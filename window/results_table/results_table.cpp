@@ -2,7 +2,6 @@
 
 #include "results_table/results_delegate.h"
 #include "results_table/row_view.h"
-#include "results_table/status_history.h"
 #include "results_table/table_columns.h"
 #include "shown_values.h"
 
@@ -14,7 +13,10 @@
 // A row's cells share it: what the row shows, read from the record when first needed after a
 // drawing marked it, and the status history the drawings found.
 struct ResultsTable::RowState {
-    explicit RowState(const TargetStats& record) : target(record), name(target_name(record)) {}
+    RowState(const TargetStats& record, const StatusHistory& status)
+        : target(record), history(status)
+    {
+    }
 
     const RowView& view() const
     {
@@ -26,8 +28,7 @@ struct ResultsTable::RowState {
     }
 
     const TargetStats& target;
-    const QString name; // "host:port", made once for the changes the row tells
-    StatusHistory history;
+    const StatusHistory& history;
     mutable bool stale = false;
     mutable RowView shown;
 };
@@ -98,12 +99,12 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
 
 ResultsTable::~ResultsTable() = default;
 
-void ResultsTable::append_row(const TargetStats& target)
+void ResultsTable::append_row(const TargetStats& target, const StatusHistory& history)
 {
     const QString label = target_cell_text(target);
     const int row = rowCount();
     insertRow(row);
-    auto state = std::make_shared<RowState>(target);
+    auto state = std::make_shared<RowState>(target, history);
     auto* name = new QTableWidgetItem(label);
     name->setToolTip(label); // the column is narrow; the tip shows the whole target
     setItem(row, col(Column::target), name);
@@ -112,9 +113,9 @@ void ResultsTable::append_row(const TargetStats& target)
     rows_.push_back(std::move(state));
 }
 
-ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows, std::optional<Moment> at)
+bool ResultsTable::mark_rows(const std::vector<int>& rows)
 {
-    Drawn drawn;
+    bool current_marked = false;
     const int listed = std::min(static_cast<int>(rows_.size()), static_cast<int>(targets_.size()));
     // Only the rows in sight are repainted; the others are read when they come into sight.
     const int first_seen = std::max(0, rowAt(0));
@@ -127,29 +128,8 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows, std::o
         // that no longer exists.
         if (row < 0 || row >= listed)
             continue;
-        RowState& state = *rows_[static_cast<std::size_t>(row)];
-        const bool had_result = state.history.has_result();
-        // Most results repeat the status: they keep and tell nothing, and cost no lock.
-        if (!had_result || state.history.online() != state.target.online()) {
-            // The reason and the status read together, in case a later result came between.
-            const std::string reason_word = state.target.last_reason();
-            const bool online = is_online(reason_word);
-            if (!had_result || state.history.online() != online) {
-                // The clocks are read once a drawing, and only when it finds a change.
-                if (!at)
-                    at = Moment::now();
-                const auto down_for = std::chrono::duration_cast<std::chrono::seconds>(
-                    state.history.in_status(at->steady));
-                state.history.take(online, *at);
-                // A target's first result is kept, but told as no change.
-                if (had_result)
-                    drawn.changes.append({state.name, online,
-                                          online ? QString() : QString::fromStdString(reason_word),
-                                          online ? down_for : std::chrono::seconds{0}});
-            }
-        }
-        state.stale = true;
-        drawn.current_row = drawn.current_row || row == current;
+        rows_[static_cast<std::size_t>(row)]->stale = true;
+        current_marked = current_marked || row == current;
         if (row >= first_seen && row <= last_seen) {
             first_dirty = first_dirty < 0 ? row : std::min(first_dirty, row);
             last_dirty = std::max(last_dirty, row);
@@ -160,7 +140,7 @@ ResultsTable::Drawn ResultsTable::draw_rows(const std::vector<int>& rows, std::o
         const QRect bottom = visualRect(model()->index(last_dirty, COLUMN_COUNT - 1));
         viewport()->update(top.united(bottom));
     }
-    return drawn;
+    return current_marked;
 }
 
 QStringList ResultsTable::row_texts(int row) const
@@ -173,18 +153,13 @@ QStringList ResultsTable::row_texts(int row) const
     return texts;
 }
 
-const StatusHistory& ResultsTable::status_history(int row) const
-{
-    return rows_.at(static_cast<std::size_t>(row))->history;
-}
-
 std::vector<ResultRow> ResultsTable::result_rows() const
 {
     std::vector<ResultRow> out;
     const int listed = std::min(static_cast<int>(rows_.size()), rowCount());
     out.reserve(static_cast<std::size_t>(listed));
     for (int row = 0; row < listed; ++row)
-        out.push_back({row_texts(row), status_history(row)});
+        out.push_back({row_texts(row), rows_[static_cast<std::size_t>(row)]->history});
     return out;
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "results_table/results_csv.h"
-#include "results_table/status_change.h"
-#include "results_table/status_history.h"
+#include "status/status_history.h"
 #include "target_stats.h"
 
-#include <QList>
 #include <QStringList>
 #include <QTableWidget>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 // The results table: one row per target, in list order, each shown from its record
@@ -25,24 +22,17 @@ public:
     ResultsTable(const TargetList& targets, QWidget* parent);
     ~ResultsTable() override;
 
-    // Appends the row of a new target: its name, and dashes until its first result.
-    void append_row(const TargetStats& target);
+    // Appends the row of a new target: its name, and dashes until its first result. The row
+    // tells `history`, which outlives it.
+    void append_row(const TargetStats& target, const StatusHistory& history);
 
-    // What one drawing of rows found.
-    struct Drawn {
-        QList<StatusChange> changes; // rows whose status went ONLINE to OFFLINE or back
-        bool current_row = false;    // the current row was among them
-    };
-    // Shows the latest results of `rows` (each once); rows past the end of the list are
-    // ignored. A row whose status changed keeps `at` as the time of the change; none means
-    // now, read once for the drawing.
-    Drawn draw_rows(const std::vector<int>& rows, std::optional<Moment> at = std::nullopt);
-    Drawn draw_row(int row) { return draw_rows({row}); }
+    // Marks `rows` (each once) as changed, to be read again from their records when next
+    // shown, and repaints those in sight; rows past the end of the list are ignored. Returns
+    // whether the current row was among them.
+    bool mark_rows(const std::vector<int>& rows);
 
     // The ten cells of `row` as they are shown, in table order.
     QStringList row_texts(int row) const;
-    // The status history of `row`, an existing row.
-    const StatusHistory& status_history(int row) const;
     // Every row as shown, with its history, in table order: what the results export writes.
     std::vector<ResultRow> result_rows() const;
 

@@ -1,6 +1,7 @@
 #include "results_table/row_view.h"
 
 #include "shown_values.h"
+#include "status/status_word.h"
 #include "theme/colours.h"
 
 RowView row_view_for(const TargetStats::Snapshot& s)
@@ -10,7 +11,7 @@ RowView row_view_for(const TargetStats::Snapshot& s)
     const auto set = [&row](Column column, QString text) {
         row.texts[col(column)] = std::move(text);
     };
-    set(Column::status, online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
+    set(Column::status, status_word(online));
     set(Column::reason, online ? QString() : QString::fromStdString(s.last_reason));
     set(Column::last_ms, fmt_ms(s.last_ms));
     set(Column::min, fmt_ms(s.min_avg_max.min));

@@ -102,6 +102,18 @@ QString disabled_button_sheet(const QString& border)
             .arg(disabled_button_look(border.isEmpty() ? DISABLED_BORDER : border)));
 }
 
+QString pill_span_style(const QString& bg, const QString& fg)
+{
+    return QStringLiteral("padding:6px 10px;border-radius:999px;background:%1;color:%2;"
+                          "font-weight:800;")
+        .arg(bg, fg);
+}
+
+QString pill_round_ends(int height)
+{
+    return QStringLiteral("border-radius:%1px;").arg(height / 2);
+}
+
 void request_application_font()
 {
     // Where Segoe UI is missing (every system but Windows), the face put in its place is one

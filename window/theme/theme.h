@@ -16,6 +16,13 @@ extern const QString DARK_QSS_ADDITIONS;
 // sheet outranks them all.
 QString disabled_button_sheet(const QString& border = {});
 
+// The header pills' look in rich text: the style of the span that draws a pill with ground
+// `bg` and text colour `fg`.
+QString pill_span_style(const QString& bg, const QString& fg);
+// A pill label's own sheet: fully round ends, a radius of half its `height`, where the style
+// sheet's 999px would draw square ones.
+QString pill_round_ends(int height);
+
 // Sets the application font, and the face that stands in for it where it is not installed.
 void request_application_font();
 

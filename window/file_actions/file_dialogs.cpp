@@ -1,4 +1,4 @@
-#include "target_list/file_dialogs.h"
+#include "file_actions/file_dialogs.h"
 
 #include <QFileDialog>
 

@@ -1,14 +1,17 @@
-#include "results_drawing.h"
+#include "results_feed/results_drawing.h"
 
 #include "activity_log/log_pane.h"
-#include "draw_period.h"
+#include "results_feed/draw_period.h"
+#include "results_table/results_table.h"
 #include "signals.h"
+#include "status/status_watch.h"
 
-ResultsDrawing::ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* log, QObject* parent)
+ResultsDrawing::ResultsDrawing(Signals* signals, StatusWatch& status, ResultsTable* table,
+                               LogPane* log, QObject* parent)
     : QObject(parent), inbox_(LogPace::LINES_IN_A_BURST,
                               // From the thread that left the result: one wake per drawing at most.
                               [this] { Q_EMIT results_waiting(); }),
-      table_(table), log_(log)
+      status_(status), table_(table), log_(log)
 {
     timer_.setSingleShot(true);
     timer_.setInterval(DRAW_PERIOD);
@@ -52,24 +55,27 @@ void ResultsDrawing::draw(const QString* own_line)
     });
     // Rows first: a record is written before its line is sent, so the table shows at least
     // what the log does.
-    const ResultsTable::Drawn drawn = table_->draw_rows(batch_.rows);
+    const QList<StatusChange> changes = status_.take(batch_.rows);
+    const bool current_marked = table_->mark_rows(batch_.rows);
     log_->draw_lines(batch_.not_shown, batch_.lines, own_line);
     // Lines the pace held back go in with the next drawing.
     if (batch_.lines_left)
         timer_.start();
-    report(drawn);
+    tell(changes, current_marked);
 }
 
 void ResultsDrawing::draw_row(int row)
 {
-    report(table_->draw_row(row));
+    const std::vector<int> rows{row};
+    const QList<StatusChange> changes = status_.take(rows);
+    tell(changes, table_->mark_rows(rows));
 }
 
-void ResultsDrawing::report(const ResultsTable::Drawn& drawn)
+void ResultsDrawing::tell(const QList<StatusChange>& changes, bool current_marked)
 {
-    if (drawn.current_row)
+    if (current_marked)
         Q_EMIT current_row_drawn();
-    if (!drawn.changes.isEmpty())
-        Q_EMIT status_changed(drawn.changes);
-    Q_EMIT this->drawn();
+    if (!changes.isEmpty())
+        Q_EMIT status_changed(changes);
+    Q_EMIT drawn();
 }

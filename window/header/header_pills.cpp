@@ -1,13 +1,21 @@
-#include "header_pills.h"
+#include "header/header_pills.h"
 
-#include "pill.h"
 #include "shown_values.h"
+#include "status/status_word.h"
 #include "theme/colours.h"
+#include "theme/theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 
 namespace {
+
+// Rich-text markup of a rounded badge holding `text` with background `bg` and colour `fg`.
+QString pill(const QString& text, const QString& bg, const QString& fg)
+{
+    return QStringLiteral("<span style=\"%1\">").arg(pill_span_style(bg, fg)) + text +
+           QStringLiteral("</span>");
+}
 
 QLabel* make_pill_label(QWidget* parent)
 {
@@ -30,7 +38,7 @@ int width_showing(QLabel* label, const QString& text)
 
 QString running_text(const QString& online, const QString& total)
 {
-    return QStringLiteral("RUNNING \u2022 %1/%2 ONLINE").arg(online, total);
+    return QStringLiteral("RUNNING \u2022 %1/%2 %3").arg(online, total, status_word(true));
 }
 
 // Shows `text` as a pill. A screen reader reads a label by its name alone, so the name says
@@ -67,11 +75,11 @@ void HeaderPills::shape()
     // Digits are all one width in the theme's fonts: room for an uptime of more than a day.
     uptime_running_width_ = width_showing(uptime_, QStringLiteral("Uptime: 000000s"));
 
-    // Fully round ends: a radius of half the height, which the pill keeps.
+    // The pills keep the height they are drawn round at.
     for (QLabel* label : {state_, uptime_}) {
         const int height = label->sizeHint().height();
         label->setFixedHeight(height);
-        label->setStyleSheet(QStringLiteral("border-radius:%1px;").arg(height / 2));
+        label->setStyleSheet(pill_round_ends(height));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "notices/change_batch.h"
+#include "notices/name_a_few.h"
 
 #include <algorithm>
 

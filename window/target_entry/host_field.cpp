@@ -1,4 +1,4 @@
-#include "target_list/host_field.h"
+#include "target_entry/host_field.h"
 
 #include <QEvent>
 #include <QScrollArea>

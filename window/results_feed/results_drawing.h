@@ -1,27 +1,29 @@
 #pragma once
 
 #include "activity_log/log_pace.h"
-#include "result_inbox.h"
-#include "results_table/results_table.h"
-#include "results_table/status_change.h"
+#include "results_feed/result_inbox.h"
+#include "status/status_change.h"
 
 #include <QList>
 #include <QObject>
 #include <QTimer>
 
 class LogPane;
+class ResultsTable;
 class Signals;
+class StatusWatch;
 
 // Shows what workers send: their results wait in an inbox, filled on the workers' threads,
-// and are drawn together at most every `DRAW_PERIOD` (50 ms) in one drawing: the rows whose
-// records changed, the newest log lines, and from them the status changes. The table and the
+// and are drawn together at most every `DRAW_PERIOD` (50 ms) in one drawing: the status
+// changes, the rows whose records changed and the newest log lines. The table and the
 // log of one drawing show the same moment, and the window's cost per second follows what it
 // shows, not how many results arrive.
 class ResultsDrawing : public QObject {
     Q_OBJECT
 public:
     // Receives what `signals` sends from now on, directly on the sending thread.
-    ResultsDrawing(Signals* signals, ResultsTable* table, LogPane* log, QObject* parent);
+    ResultsDrawing(Signals* signals, StatusWatch& status, ResultsTable* table, LogPane* log,
+                   QObject* parent);
 
     // Logs `line` the window writes now, after everything sent before it, and draws. The line
     // never waits and is never skipped.
@@ -46,14 +48,15 @@ Q_SIGNALS:
 private:
     // Draws what waits, then the window's `own_line` if any.
     void draw(const QString* own_line);
-    // Tells what drawing rows found.
-    void report(const ResultsTable::Drawn& drawn);
+    // Tells what a drawing found.
+    void tell(const QList<StatusChange>& changes, bool current_marked);
     // On the first result after a drawing: the next drawing is one period away.
     void schedule();
 
     ResultInbox inbox_;
     ResultInbox::Batch batch_;
     LogPace pace_;
+    StatusWatch& status_;
     ResultsTable* table_;
     LogPane* log_;
     QTimer timer_;

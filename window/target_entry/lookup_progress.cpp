@@ -1,7 +1,7 @@
-#include "target_list/lookup_progress.h"
+#include "target_entry/lookup_progress.h"
 
 #include "address_lookups.h"
-#include "target_list/input_block.h"
+#include "target_entry/input_block.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>

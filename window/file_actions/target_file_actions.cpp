@@ -1,10 +1,10 @@
-#include "target_list/target_file_actions.h"
+#include "file_actions/target_file_actions.h"
 
+#include "file_actions/file_dialogs.h"
 #include "log_line.h"
 #include "shown_values.h"
 #include "target_file.h"
 #include "target_file_io.h"
-#include "target_list/file_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "result_inbox.h"
+#include "results_feed/result_inbox.h"
 
 #include <utility>
 

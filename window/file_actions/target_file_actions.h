@@ -1,6 +1,6 @@
 #pragma once
 
-#include "target_list/lookup_progress.h"
+#include "target_entry/lookup_progress.h"
 
 #include <QByteArray>
 #include <QString>

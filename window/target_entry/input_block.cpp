@@ -1,4 +1,4 @@
-#include "target_list/input_block.h"
+#include "target_entry/input_block.h"
 
 #include <QApplication>
 #include <QEvent>

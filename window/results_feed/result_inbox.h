@@ -1,7 +1,7 @@
 #pragma once
 
-#include "activity_log/line_ring.h"
 #include "activity_log/log_pace.h"
+#include "results_feed/line_ring.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
-#include "results_table/status_history.h"
+#include "status/status_history.h"
 
 #include "log_time.h"
+#include "status/status_word.h"
 
 #include <QDateTime>
 
@@ -78,8 +79,7 @@ QString status_history_text(const StatusHistory& history, const QString& reason,
             duration_cast<std::chrono::milliseconds>(now.wall.time_since_epoch()).count())
             .date();
     QString text = QStringLiteral("%1 since %2 (%3)")
-                       .arg(history.online() ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"),
-                            moment_text(since, today),
+                       .arg(status_word(history.online()), moment_text(since, today),
                             duration_text(duration_cast<seconds>(history.in_status(now.steady))));
     if (!history.online() && !reason.isEmpty())
         text += QStringLiteral(", ") + reason;
