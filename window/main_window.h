@@ -114,6 +114,9 @@ private:
     void connect_monitoring();
     void connect_file_actions();
     void connect_results_actions();
+    // The list's membership stays still while monitoring runs: says so with `text` and
+    // returns true then.
+    bool refused_while_monitoring(const QString& text);
     // Appends a record for an address already looked up, and its row.
     void append_record(const HostPort& target, std::optional<std::string> ip);
 

@@ -6,7 +6,6 @@
 #include "results_table/results_table.h"
 
 #include <QAction>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -41,11 +40,8 @@ void MainWindow::export_for_prometheus()
 
 void MainWindow::import_targets()
 {
-    if (worker) {
-        QMessageBox::information(this, QStringLiteral("En ejecución"),
-                                 QStringLiteral("Detené el monitoreo antes de importar."));
+    if (refused_while_monitoring(QStringLiteral("Detené el monitoreo antes de importar.")))
         return;
-    }
     const std::optional<QString> line = file_actions_->import_into(
         listed_targets(targets), std::bind_front(&MainWindow::append_record, this));
     if (!line)

@@ -75,11 +75,8 @@ void MainWindow::remove_selected()
     const int row = table_->currentRow();
     if (row < 0 || row >= static_cast<int>(targets.size()))
         return;
-    if (worker) {
-        QMessageBox::information(this, QStringLiteral("En ejecución"),
-                                 QStringLiteral("Detené el monitoreo antes de remover targets."));
+    if (refused_while_monitoring(QStringLiteral("Detené el monitoreo antes de remover targets.")))
         return;
-    }
 
     const auto removed = targets[static_cast<std::size_t>(row)];
     targets.erase(targets.begin() + row);
@@ -88,6 +85,14 @@ void MainWindow::remove_selected()
     append_log(info_line(QStringLiteral("Removed %1").arg(target_name(*removed))));
     update_controls_state();
     refresh_chart_from_selection();
+}
+
+bool MainWindow::refused_while_monitoring(const QString& text)
+{
+    if (!worker)
+        return false;
+    QMessageBox::information(this, QStringLiteral("En ejecución"), text);
+    return true;
 }
 
 void MainWindow::update_controls_state()

@@ -15,6 +15,15 @@ namespace {
 const QString FILE_FILTER = QStringLiteral("Text files (*.txt)");
 const QString CSV_FILTER = QStringLiteral("CSV files (*.csv)");
 
+// The one box every export ends with when a file could not be written.
+void say_not_saved(QWidget* window, const QString& path, const QString& reason)
+{
+    QMessageBox::warning(window, QStringLiteral("No se pudo exportar"),
+                         QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya "
+                                        "existía, quedó como estaba.")
+                             .arg(QDir::toNativeSeparators(path), reason));
+}
+
 } // namespace
 
 FileDialogs& TargetFileActions::dialogs() const
@@ -49,10 +58,7 @@ bool TargetFileActions::save_or_say(const QString& path, std::string_view bytes)
     const std::optional<QString> reason = save_file(path, bytes);
     if (!reason)
         return true;
-    QMessageBox::warning(window_, QStringLiteral("No se pudo exportar"),
-                         QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya "
-                                        "existía, quedó como estaba.")
-                             .arg(QDir::toNativeSeparators(path), *reason));
+    say_not_saved(window_, path, *reason);
     return false;
 }
 
@@ -64,10 +70,7 @@ std::optional<QString> TargetFileActions::export_for_prometheus(const std::vecto
         return std::nullopt;
     if (const std::optional<FileFailure> failure =
             save_prometheus_files(folder, listed, interval_s, timeout_s)) {
-        QMessageBox::warning(window_, QStringLiteral("No se pudo exportar"),
-                             QStringLiteral("No se pudo guardar %1: %2. Si el archivo ya "
-                                            "existía, quedó como estaba.")
-                                 .arg(QDir::toNativeSeparators(failure->path), failure->reason));
+        say_not_saved(window_, failure->path, failure->reason);
         return std::nullopt;
     }
     // The folder's own name, as Export names its file; a whole drive or "/" by its path.

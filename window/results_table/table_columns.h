@@ -14,9 +14,10 @@ enum class Column {
     ok,
     fail,
     success_pct,
+    count // not a column: how many there are; new columns go above it
 };
 
-inline constexpr int COLUMN_COUNT = static_cast<int>(Column::success_pct) + 1;
+inline constexpr int COLUMN_COUNT = static_cast<int>(Column::count);
 
 // The column's position in the table.
 constexpr int col(Column column)
