@@ -117,7 +117,8 @@ void TestMainWindow::widget_texts_and_object_names()
 
     QStringList labels;
     for (const QLabel* label : w.findChildren<QLabel*>())
-        labels << label->text();
+        if (label->isVisibleTo(&w)) // the find bar's wait until it is asked for
+            labels << label->text();
     labels = labels.filter(QRegularExpression(QStringLiteral(":$")));
     labels.sort();
     QCOMPARE(labels, QStringList({"Host:", "Interval(s):", "Port:", "Timeout(s):"}));

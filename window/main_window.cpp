@@ -3,6 +3,7 @@
 #include "activity_log/log_pane.h"
 #include "control_widgets.h"
 #include "file_actions/target_file_actions.h"
+#include "find_bar/find_bar.h"
 #include "header/header_pills.h"
 #include "latency_chart/latency_chart.h"
 #include "monitor_worker.h"
@@ -66,9 +67,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     table_->setAccessibleName(QStringLiteral("Results"));
     // Its menu holds the actions added to it (right-click, the menu key, Shift+F10).
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The find bar stands below the table, hidden until asked for.
+    auto* table_column = new QVBoxLayout;
+    table_column->setSpacing(8);
+    table_column->addWidget(table_);
+    find_bar_ = new FindBar(central);
+    table_column->addWidget(find_bar_);
     auto* centre = new QHBoxLayout;
     centre->setSpacing(12);
-    centre->addWidget(table_, 3);
+    centre->addLayout(table_column, 3);
     chart_ = new LatencyChart(central);
     centre->addWidget(chart_, 2);
     root->addLayout(centre, 3);
@@ -86,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect_monitoring();
     // The table's menu: the results' actions first, then the list's.
     connect_results_actions();
+    connect_finding();
     connect_file_actions();
     connect(table_, &ResultsTable::itemSelectionChanged, this,
             &MainWindow::refresh_chart_from_selection);
@@ -140,7 +148,7 @@ QFrame* MainWindow::build_header_card(QWidget* parent)
     titles->addWidget(lbl_sub_);
     row->addLayout(titles);
     row->addStretch(1);
-    pills_ = std::make_unique<HeaderPills>(card, row);
+    pills_ = new HeaderPills(card, row);
     return card;
 }
 
@@ -237,7 +245,7 @@ void MainWindow::refresh_top_pills()
 
 void MainWindow::refresh_chart_from_selection()
 {
-    const int row = table_->currentRow();
-    const bool listed = row >= 0 && row < static_cast<int>(targets.size());
-    chart_->show_target(listed ? targets[static_cast<std::size_t>(row)].get() : nullptr);
+    const std::optional<int> selected = table_->selected_position();
+    const bool listed = selected && *selected < static_cast<int>(targets.size());
+    chart_->show_target(listed ? targets[static_cast<std::size_t>(*selected)].get() : nullptr);
 }

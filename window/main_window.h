@@ -13,6 +13,7 @@
 #include <vector>
 
 class Announcer;
+class FindBar;
 class FileDialogs;
 class HeaderPills;
 class LatencyChart;
@@ -86,7 +87,7 @@ public:
     QLabel* lbl_sub() const { return lbl_sub_; }
     QLabel* pill_state() const;
     QLabel* pill_uptime() const;
-    HeaderPills* header_pills() const { return pills_.get(); }
+    HeaderPills* header_pills() const { return pills_; }
     QLineEdit* in_host() const { return in_host_; }
     QSpinBox* in_port() const { return in_port_; }
     QPushButton* btn_add() const { return btn_add_; }
@@ -114,6 +115,8 @@ private:
     void connect_monitoring();
     void connect_file_actions();
     void connect_results_actions();
+    // Sorting, the find bar and the keys that reach them.
+    void connect_finding();
     // The list's membership stays still while monitoring runs: says so with `text` and
     // returns true then.
     bool refused_while_monitoring(const QString& text);
@@ -131,7 +134,7 @@ private:
 
     QLabel* lbl_title_ = nullptr;
     QLabel* lbl_sub_ = nullptr;
-    std::unique_ptr<HeaderPills> pills_;
+    HeaderPills* pills_ = nullptr;
     QLineEdit* in_host_ = nullptr;
     QSpinBox* in_port_ = nullptr;
     QPushButton* btn_add_ = nullptr;
@@ -143,6 +146,7 @@ private:
     QPushButton* btn_start_ = nullptr;
     QPushButton* btn_stop_ = nullptr;
     ResultsTable* table_ = nullptr;
+    FindBar* find_bar_ = nullptr;
     LatencyChart* chart_ = nullptr;
     LogPane* log_ = nullptr;
     Announcer* announcer_ = nullptr;

@@ -48,6 +48,6 @@ void MainWindow::import_targets()
         return;
     append_log(*line);
     update_controls_state();
-    if (table_->rowCount() > 0 && table_->currentRow() < 0)
+    if (!table_->selected_position() && table_->shown_count() > 0)
         table_->selectRow(0);
 }

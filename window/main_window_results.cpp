@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "file_actions/target_file_actions.h"
+#include "find_bar/find_bar.h"
 #include "notices/status_notifier.h"
 #include "results_table/results_csv.h"
 #include "results_table/results_table.h"
@@ -30,10 +31,8 @@ void MainWindow::connect_results_actions()
 
 void MainWindow::copy_selected_row()
 {
-    const int row = table_->currentRow();
-    if (row < 0 || row >= static_cast<int>(targets.size()))
-        return;
-    QGuiApplication::clipboard()->setText(table_->row_texts(row).join(u'\t'));
+    if (const std::optional<int> selected = table_->selected_position())
+        QGuiApplication::clipboard()->setText(table_->row_texts(*selected).join(u'\t'));
 }
 
 void MainWindow::export_results()
@@ -45,11 +44,15 @@ void MainWindow::export_results()
 
 void MainWindow::show_target(const QString& target)
 {
-    for (std::size_t row = 0; row < targets.size(); ++row) {
-        if (target_name(*targets[row]) == target) {
-            table_->selectRow(static_cast<int>(row));
-            table_->scrollToItem(table_->item(static_cast<int>(row), 0));
-            return;
+    for (std::size_t position = 0; position < targets.size(); ++position) {
+        if (target_name(*targets[position]) != target)
+            continue;
+        const int at = static_cast<int>(position);
+        // A filter that hides it gives way: the person asked for this target.
+        if (!table_->select_position(at)) {
+            find_bar_->clear_and_close();
+            table_->select_position(at);
         }
+        return;
     }
 }

@@ -66,22 +66,24 @@ void MainWindow::add_target()
         return; // cancelled
     append_log(info_line(QStringLiteral("Added %1").arg(target_name(*targets.back()))));
     update_controls_state();
-    if (table_->currentRow() < 0)
+    if (!table_->selected_position() && table_->shown_count() > 0)
         table_->selectRow(0);
 }
 
 void MainWindow::remove_selected()
 {
-    const int row = table_->currentRow();
-    if (row < 0 || row >= static_cast<int>(targets.size()))
+    const std::optional<int> selected = table_->selected_position();
+    if (!selected || *selected >= static_cast<int>(targets.size()))
         return;
     if (refused_while_monitoring(QStringLiteral("Detené el monitoreo antes de remover targets.")))
         return;
 
-    const auto removed = targets[static_cast<std::size_t>(row)];
-    targets.erase(targets.begin() + row);
-    status_.remove(row);
-    table_->removeRow(row);
+    const int position = *selected;
+    const auto removed = targets[static_cast<std::size_t>(position)];
+    // The views let go of the record before the list does.
+    table_->remove_row_of(position);
+    status_.remove(position);
+    targets.erase(targets.begin() + position);
     append_log(info_line(QStringLiteral("Removed %1").arg(target_name(*removed))));
     update_controls_state();
     refresh_chart_from_selection();

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -59,8 +60,10 @@ QString state_spoken(const QString& text)
 } // namespace
 
 HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
-    : state_(make_pill_label(card)), uptime_(make_pill_label(card))
+    : QObject(card), state_(make_pill_label(card)), uptime_(make_pill_label(card))
 {
+    state_->setCursor(Qt::PointingHandCursor);
+    state_->installEventFilter(this);
     state_->setAccessibleDescription(
         QStringLiteral("Whether monitoring runs, and how many targets answered their last probe"));
     uptime_->setAccessibleDescription(QStringLiteral("Time since monitoring started"));
@@ -68,6 +71,15 @@ HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
     pills->addWidget(state_);
     pills->addWidget(uptime_);
     row->addLayout(pills);
+}
+
+bool HeaderPills::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == state_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        state_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        Q_EMIT state_clicked();
+    return QObject::eventFilter(watched, event);
 }
 
 void HeaderPills::shape()

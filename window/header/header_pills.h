@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
 
 #include <chrono>
 #include <optional>
@@ -11,8 +11,10 @@ class QWidget;
 
 // The two status pills of the header: the run state with the count of targets online, and
 // the uptime. While monitoring runs they keep a width of their own, so that they hold still
-// as the counts and the uptime grow, and their texts centred in it.
-class HeaderPills {
+// as the counts and the uptime grow, and their texts centred in it. A click on the state pill
+// leads to the targets it counts.
+class HeaderPills : public QObject {
+    Q_OBJECT
 public:
     // Makes both pills in `card`, and places them side by side at the end of `row`.
     HeaderPills(QWidget* card, QBoxLayout* row);
@@ -30,6 +32,12 @@ public:
 
     QLabel* state() const { return state_; }
     QLabel* uptime() const { return uptime_; }
+
+Q_SIGNALS:
+    void state_clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* state_;

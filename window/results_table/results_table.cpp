@@ -1,20 +1,21 @@
 #include "results_table/results_table.h"
 
 #include "results_table/results_delegate.h"
+#include "results_table/row_order.h"
 #include "results_table/row_view.h"
-#include "results_table/table_columns.h"
 #include "shown_values.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
-// A row's cells share it: what the row shows, read from the record when first needed after a
-// drawing marked it, and the status history the drawings found.
 struct ResultsTable::RowState {
-    RowState(const TargetStats& record, const StatusHistory& status)
-        : target(record), history(status)
+    RowState(const TargetStats& record, const StatusHistory& status, int at)
+        : target(record), history(status), label(target_cell_text(record)),
+          name(target_name(record)), target_key(target_sort_key(record)), position(at)
     {
     }
 
@@ -29,39 +30,51 @@ struct ResultsTable::RowState {
 
     const TargetStats& target;
     const StatusHistory& history;
+    const QString label; // the Target cell: "host:port (ip)"
+    const QString name;  // "host:port", what the filter reads
+    const SortKey target_key;
+    SortKey key; // in the column sorted by, when it is not Target
+    int position;
     mutable bool stale = false;
     mutable RowView shown;
 };
 
-// A result cell: the text and colour of its column in its row's view, dashes before the
-// first result.
-class ResultsTable::ResultCell : public QTableWidgetItem {
+// A cell of one row of the table: the text and colour of its column for whichever target the
+// row shows now, dashes before that target's first result.
+class ResultsTable::Cell : public QTableWidgetItem {
 public:
-    ResultCell(std::shared_ptr<const RowState> row, Column column)
-        : row_(std::move(row)), column_(column)
+    Cell(const ResultsTable* table, int row, Column column)
+        : table_(table), row_(row), column_(column)
     {
     }
 
     QVariant data(int role) const override
     {
+        const RowState& state = table_->shown_on(row_);
+        const bool has_result = state.history.has_result();
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return row_->history.has_result() ? row_->view().text(column_) : no_value();
+            if (column_ == Column::target)
+                return state.label;
+            return has_result ? state.view().text(column_) : no_value();
         case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
+            // The column is narrow; the tip shows the whole target.
+            if (column_ == Column::target && role == Qt::ToolTipRole)
+                return state.label;
             // Read when asked, so that the durations it tells are those of the moment.
-            if (column_ == Column::status && row_->history.has_result())
-                return status_history_text(row_->history, row_->view().text(Column::reason),
+            if (column_ == Column::status && has_result)
+                return status_history_text(state.history, state.view().text(Column::reason),
                                            Moment::now());
             break;
         case Qt::ForegroundRole:
-            if (!row_->history.has_result())
+            if (!has_result)
                 break;
             if (column_ == Column::status)
-                return QBrush(row_->view().status_colour);
+                return QBrush(state.view().status_colour);
             if (column_ == Column::reason)
-                return QBrush(row_->view().reason_colour);
+                return QBrush(state.view().reason_colour);
             break;
         default:
             break;
@@ -70,8 +83,9 @@ public:
     }
 
 private:
-    std::shared_ptr<const RowState> row_;
-    Column column_;
+    const ResultsTable* table_;
+    const int row_; // rows never move: the table adds and drops them at its end only
+    const Column column_;
 };
 
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
@@ -89,77 +103,280 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     // One line per target, shortened where it must be so that targets stay told apart.
     setWordWrap(false);
     setItemDelegate(new ResultsDelegate(this));
-    // Rows leave with their cells, whoever removes them.
-    connect(model(), &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                if (first >= 0 && last < static_cast<int>(rows_.size()))
-                    rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
-            });
+    // A click on a header sorts by its column; the table orders its rows itself.
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { step_sort(static_cast<Column>(section)); });
+    describe_order();
 }
 
 ResultsTable::~ResultsTable() = default;
 
-void ResultsTable::append_row(const TargetStats& target, const StatusHistory& history)
+const ResultsTable::RowState& ResultsTable::shown_on(int row) const
 {
-    const QString label = target_cell_text(target);
-    const int row = rowCount();
-    insertRow(row);
-    auto state = std::make_shared<RowState>(target, history);
-    auto* name = new QTableWidgetItem(label);
-    name->setToolTip(label); // the column is narrow; the tip shows the whole target
-    setItem(row, col(Column::target), name);
-    for (const Column column : RESULT_COLUMNS)
-        setItem(row, col(column), new ResultCell(state, column));
-    rows_.push_back(std::move(state));
+    return *states_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(row)])];
 }
 
-bool ResultsTable::mark_rows(const std::vector<int>& rows)
+void ResultsTable::append_row(const TargetStats& target, const StatusHistory& history)
 {
-    bool current_marked = false;
-    const int listed = std::min(static_cast<int>(rows_.size()), static_cast<int>(targets_.size()));
+    const int position = static_cast<int>(states_.size());
+    auto state = std::make_unique<RowState>(target, history, position);
+    if (sort_column_ && *sort_column_ != Column::target)
+        refresh_key(*state);
+    states_.push_back(std::move(state));
+    const int row = rowCount();
+    shown_at_.push_back(position);
+    row_of_.push_back(row);
+    insertRow(row);
+    for (int column = 0; column < COLUMN_COUNT; ++column)
+        setItem(row, column, new Cell(this, row, static_cast<Column>(column)));
+    if (!sort_column_ && !filtered()) {
+        ++shown_;
+        return;
+    }
+    // Its place is found once a whole import has been appended, not once per target.
+    setRowHidden(row, true);
+    row_of_.back() = -1;
+    if (!arrange_pending_) {
+        arrange_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            arrange_pending_ = false;
+            if (arrange())
+                viewport()->update();
+        });
+    }
+}
+
+void ResultsTable::remove_row_of(int position)
+{
+    if (position < 0 || position >= static_cast<int>(states_.size()))
+        return;
+    const int row = row_of_[static_cast<std::size_t>(position)];
+    // The model's last row goes; the places above it close up over the target's place.
+    removeRow(rowCount() - 1);
+    const auto at = row >= 0 ? shown_at_.begin() + row : std::ranges::find(shown_at_, position);
+    shown_at_.erase(at);
+    states_.erase(states_.begin() + position);
+    for (int& shown : shown_at_)
+        if (shown > position)
+            --shown;
+    for (std::size_t p = static_cast<std::size_t>(position); p < states_.size(); ++p)
+        states_[p]->position = static_cast<int>(p);
+    row_of_.assign(states_.size(), -1);
+    if (row >= 0) {
+        --shown_;
+        if (shown_ < rowCount())
+            setRowHidden(shown_, true); // the first of the hidden ones moved up into it
+    }
+    for (int r = 0; r < shown_; ++r)
+        row_of_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(r)])] = r;
+    viewport()->update();
+    Q_EMIT arrangement_changed();
+}
+
+bool ResultsTable::refresh_key(RowState& state)
+{
+    SortKey key = result_sort_key(*sort_column_, state.target.snapshot(), state.history.has_result());
+    const bool changed = key.missing != state.key.missing || key.group != state.key.group ||
+                         key.number != state.key.number || key.text != state.key.text;
+    state.key = std::move(key);
+    return changed;
+}
+
+bool ResultsTable::passes_filter(const RowState& state) const
+{
+    if (down_only_ && (!state.history.has_result() || state.history.online()))
+        return false;
+    return filter_text_.isEmpty() || state.name.contains(filter_text_, Qt::CaseInsensitive);
+}
+
+bool ResultsTable::filtered() const
+{
+    return down_only_ || !filter_text_.isEmpty();
+}
+
+bool ResultsTable::mark_rows(const std::vector<int>& positions)
+{
+    const std::optional<int> selected = selected_position();
+    const bool sorted_by_result = sort_column_ && *sort_column_ != Column::target;
+    bool selected_marked = false;
+    bool moved = false;
+    const int listed = std::min(static_cast<int>(states_.size()), static_cast<int>(targets_.size()));
     // Only the rows in sight are repainted; the others are read when they come into sight.
     const int first_seen = std::max(0, rowAt(0));
     const int last_seen =
         rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
-    const int current = currentRow();
     int first_dirty = -1, last_dirty = -1;
-    for (const int row : rows) {
-        // Rows are addressed by position; a late update from a stopped worker may name a row
-        // that no longer exists.
-        if (row < 0 || row >= listed)
+    for (const int position : positions) {
+        // A late update from a stopped worker may name a target no longer listed.
+        if (position < 0 || position >= listed)
             continue;
-        rows_[static_cast<std::size_t>(row)]->stale = true;
-        current_marked = current_marked || row == current;
+        RowState& state = *states_[static_cast<std::size_t>(position)];
+        state.stale = true;
+        if (sorted_by_result && refresh_key(state))
+            moved = true;
+        const int row = row_of_[static_cast<std::size_t>(position)];
+        if (down_only_ && passes_filter(state) != (row >= 0))
+            moved = true;
+        selected_marked = selected_marked || position == selected;
         if (row >= first_seen && row <= last_seen) {
             first_dirty = first_dirty < 0 ? row : std::min(first_dirty, row);
             last_dirty = std::max(last_dirty, row);
         }
     }
-    if (first_dirty >= 0) {
+    if (moved && arrange()) {
+        viewport()->update();
+    } else if (first_dirty >= 0) {
         const QRect top = visualRect(model()->index(first_dirty, 0));
         const QRect bottom = visualRect(model()->index(last_dirty, COLUMN_COUNT - 1));
         viewport()->update(top.united(bottom));
     }
-    return current_marked;
+    return selected_marked;
 }
 
-QStringList ResultsTable::row_texts(int row) const
+bool ResultsTable::arrange()
 {
-    QStringList texts;
-    for (int column = 0; column < COLUMN_COUNT; ++column) {
-        const QTableWidgetItem* cell = item(row, column);
-        texts << (cell != nullptr ? cell->text() : QString());
+    const std::optional<int> selected = selected_position();
+    const QRect sight = viewport()->rect();
+    const bool selected_in_sight =
+        selected && sight.intersects(visualRect(model()->index(currentRow(), 0)));
+
+    std::vector<int> order;
+    std::vector<int> left_out;
+    order.reserve(states_.size());
+    for (const auto& state : states_)
+        (passes_filter(*state) ? order : left_out).push_back(state->position);
+    if (sort_column_) {
+        const bool by_target = *sort_column_ == Column::target;
+        std::ranges::sort(order, [&](int a, int b) {
+            const RowState& sa = *states_[static_cast<std::size_t>(a)];
+            const RowState& sb = *states_[static_cast<std::size_t>(b)];
+            return sorts_before(by_target ? sa.target_key : sa.key, a,
+                                by_target ? sb.target_key : sb.key, b, sort_order_);
+        });
     }
+    const int was_shown = shown_;
+    shown_ = static_cast<int>(order.size());
+    order.insert(order.end(), left_out.begin(), left_out.end());
+    const bool moved = order != shown_at_;
+    shown_at_ = std::move(order);
+    row_of_.assign(states_.size(), -1);
+    for (int r = 0; r < shown_; ++r)
+        row_of_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(r)])] = r;
+
+    // Rows past the targets shown are hidden (an appended row is hidden until placed); only
+    // those whose state changes are touched.
+    for (int r = std::min(was_shown, shown_); r < std::max(was_shown, shown_); ++r)
+        setRowHidden(r, r >= shown_);
+
+    // The selected target stays selected where it now stands, and in sight if it was.
+    if (selected) {
+        const int row = row_of_[static_cast<std::size_t>(*selected)];
+        if (row < 0) {
+            selectionModel()->clear();
+        } else if (row != currentRow()) {
+            const QModelIndex at = model()->index(row, std::max(0, currentColumn()));
+            selectionModel()->setCurrentIndex(
+                at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            if (selected_in_sight)
+                scrollTo(at);
+        }
+    }
+    if (moved || was_shown != shown_)
+        Q_EMIT arrangement_changed();
+    return moved;
+}
+
+void ResultsTable::sort_by(std::optional<Column> column, Qt::SortOrder order)
+{
+    if (column == Column::count)
+        column.reset();
+    sort_column_ = column;
+    sort_order_ = order;
+    if (sort_column_ && *sort_column_ != Column::target)
+        for (const auto& state : states_)
+            refresh_key(*state);
+    // The arrow shows only while sorted, so that the headers keep their width otherwise.
+    horizontalHeader()->setSortIndicatorShown(sort_column_.has_value());
+    horizontalHeader()->setSortIndicator(sort_column_ ? col(*sort_column_) : -1, sort_order_);
+    describe_order();
+    if (arrange())
+        viewport()->update();
+    Q_EMIT arrangement_changed();
+}
+
+void ResultsTable::step_sort(Column column)
+{
+    if (sort_column_ != column)
+        sort_by(column, Qt::AscendingOrder);
+    else if (sort_order_ == Qt::AscendingOrder)
+        sort_by(column, Qt::DescendingOrder);
+    else
+        sort_by(std::nullopt);
+}
+
+void ResultsTable::set_filter(const QString& text, bool down_only)
+{
+    const QString wanted = text.trimmed();
+    if (wanted == filter_text_ && down_only == down_only_)
+        return;
+    filter_text_ = wanted;
+    down_only_ = down_only;
+    if (arrange())
+        viewport()->update();
+}
+
+void ResultsTable::describe_order()
+{
+    const QString order =
+        sort_column_ ? QStringLiteral("Sorted by %1, %2")
+                           .arg(column_headers().at(col(*sort_column_)),
+                                sort_order_ == Qt::AscendingOrder ? QStringLiteral("ascending")
+                                                                  : QStringLiteral("descending"))
+                     : QStringLiteral("In list order");
+    setAccessibleDescription(order);
+    horizontalHeader()->setAccessibleDescription(order);
+}
+
+std::optional<int> ResultsTable::selected_position() const
+{
+    const int row = currentRow();
+    if (row < 0 || row >= shown_ || !selectionModel()->isRowSelected(row, QModelIndex()))
+        return std::nullopt;
+    return shown_at_[static_cast<std::size_t>(row)];
+}
+
+bool ResultsTable::select_position(int position)
+{
+    if (position < 0 || position >= static_cast<int>(row_of_.size()))
+        return false;
+    const int row = row_of_[static_cast<std::size_t>(position)];
+    if (row < 0)
+        return false;
+    const QModelIndex at = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
+    scrollTo(at);
+    return true;
+}
+
+QStringList ResultsTable::row_texts(int position) const
+{
+    // As the row shows it, whether or not the filter lets it be shown now.
+    const RowState& state = *states_.at(static_cast<std::size_t>(position));
+    QStringList texts{state.label};
+    for (const Column column : RESULT_COLUMNS)
+        texts << (state.history.has_result() ? state.view().text(column) : no_value());
     return texts;
 }
 
 std::vector<ResultRow> ResultsTable::result_rows() const
 {
     std::vector<ResultRow> out;
-    const int listed = std::min(static_cast<int>(rows_.size()), rowCount());
+    const int listed = std::min(static_cast<int>(states_.size()), rowCount());
     out.reserve(static_cast<std::size_t>(listed));
-    for (int row = 0; row < listed; ++row)
-        out.push_back({row_texts(row), rows_[static_cast<std::size_t>(row)]->history});
+    for (int position = 0; position < listed; ++position)
+        out.push_back({row_texts(position), states_[static_cast<std::size_t>(position)]->history});
     return out;
 }
 
