@@ -26,7 +26,8 @@ void MainWindow::connect_finding()
     table_->addAction(find);
 
     connect(find_bar_, &FindBar::filter_changed, table_, &ResultsTable::set_filter);
-    connect(find_bar_, &FindBar::closed, table_, [this] { table_->setFocus(Qt::OtherFocusReason); });
+    connect(find_bar_, &FindBar::closed, table_,
+            [this] { table_->setFocus(Qt::OtherFocusReason); });
     connect(table_, &ResultsTable::arrangement_changed, this,
             [this] { find_bar_->show_count(table_->shown_count(), table_->rowCount()); });
     // The count of targets online leads to the ones that are not.

@@ -16,6 +16,7 @@ FindBar::FindBar(QWidget* parent)
     row->setSpacing(10);
     auto* label = new QLabel(QStringLiteral("Find:"), this);
     label->setBuddy(in_find_);
+    in_find_->setAccessibleName(QStringLiteral("Find targets"));
     in_find_->setPlaceholderText(QStringLiteral("host:port"));
     in_find_->setClearButtonEnabled(true);
     in_find_->setAccessibleDescription(
@@ -27,7 +28,9 @@ FindBar::FindBar(QWidget* parent)
     row->addWidget(down_only_);
     row->addWidget(count_);
 
-    const auto changed = [this] { Q_EMIT filter_changed(in_find_->text(), down_only_->isChecked()); };
+    const auto changed = [this] {
+        Q_EMIT filter_changed(in_find_->text(), down_only_->isChecked());
+    };
     connect(in_find_, &QLineEdit::textChanged, this, changed);
     connect(down_only_, &QCheckBox::toggled, this, changed);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -176,7 +176,8 @@ void ResultsTable::remove_row_of(int position)
 
 bool ResultsTable::refresh_key(RowState& state)
 {
-    SortKey key = result_sort_key(*sort_column_, state.target.snapshot(), state.history.has_result());
+    SortKey key =
+        result_sort_key(*sort_column_, state.target.snapshot(), state.history.has_result());
     const bool changed = key.missing != state.key.missing || key.group != state.key.group ||
                          key.number != state.key.number || key.text != state.key.text;
     state.key = std::move(key);
@@ -201,7 +202,8 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
     const bool sorted_by_result = sort_column_ && *sort_column_ != Column::target;
     bool selected_marked = false;
     bool moved = false;
-    const int listed = std::min(static_cast<int>(states_.size()), static_cast<int>(targets_.size()));
+    const int listed =
+        std::min(static_cast<int>(states_.size()), static_cast<int>(targets_.size()));
     // Only the rows in sight are repainted; the others are read when they come into sight.
     const int first_seen = std::max(0, rowAt(0));
     const int last_seen =
@@ -276,8 +278,8 @@ bool ResultsTable::arrange()
             selectionModel()->clear();
         } else if (row != currentRow()) {
             const QModelIndex at = model()->index(row, std::max(0, currentColumn()));
-            selectionModel()->setCurrentIndex(
-                at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
             if (selected_in_sight)
                 scrollTo(at);
         }

@@ -13,10 +13,10 @@
 // order, so the order holds still from one drawing to the next.
 struct SortKey {
     bool missing = true;
-    int group = 0;      // Target: addresses before names; Status: OFFLINE before ONLINE
-    double number = 0;  // the value, or an address as a number
-    QString text;       // Reason: the word; Target: a name, in lower case
-    int port = 0;       // Target: the port, as a number
+    int group = 0;     // Target: addresses before names; Status: OFFLINE before ONLINE
+    double number = 0; // the value, or an address as a number
+    QString text;      // Reason: the word; Target: a name, in lower case
+    int port = 0;      // Target: the port, as a number
 };
 
 // The key of the Target column: the host (a dotted IPv4 address in numeric order, then names

@@ -33,8 +33,9 @@ QList<StatusChange> StatusWatch::take(const std::vector<int>& positions, std::op
         // The reason and the status read together, in case a later result came between.
         const std::string reason_word = target.last_reason();
         const bool online = is_online(reason_word);
-        if (had_result && history.online() == online)
-            continue;
+        if (had_result ? history.online() == online : reason_word == NO_VALUE)
+            continue; // no change, or no result yet
+
         if (!at)
             at = Moment::now();
         const auto down_for =
