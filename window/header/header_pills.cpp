@@ -59,7 +59,7 @@ QString state_spoken(const QString& text)
 } // namespace
 
 HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
-    : state_(make_pill_label(card)), uptime_(make_pill_label(card))
+    : QObject(card), state_(make_pill_label(card)), uptime_(make_pill_label(card))
 {
     state_->setAccessibleDescription(
         QStringLiteral("Whether monitoring runs, and how many targets answered their last probe"));

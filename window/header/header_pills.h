@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QtGlobal>
 
 #include <chrono>
@@ -11,8 +12,9 @@ class QWidget;
 
 // The two status pills of the header: the run state with the count of targets online, and
 // the uptime. While monitoring runs they keep a width of their own, so that they hold still
-// as the counts and the uptime grow, and their texts centred in it.
-class HeaderPills {
+// as the counts and the uptime grow, and their texts centred in it. The card owns them.
+class HeaderPills : public QObject {
+    Q_OBJECT
 public:
     // Makes both pills in `card`, and places them side by side at the end of `row`.
     HeaderPills(QWidget* card, QBoxLayout* row);

@@ -31,6 +31,8 @@ public:
     // whether the current row was among them.
     bool mark_rows(const std::vector<int>& rows);
 
+    // The records the rows show, in list order.
+    const TargetList& records() const { return targets_; }
     // The ten cells of `row` as they are shown, in table order.
     QStringList row_texts(int row) const;
     // Every row as shown, with its history, in table order: what the results export writes.
