@@ -18,6 +18,7 @@
 #include "stall_watch.h"
 #include "startup.h"
 #include "support/private_network.h"
+#include "support/window_parts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -69,7 +70,7 @@ int row_of_line(const QString& line)
 std::int64_t probes_done(const MainWindow& w)
 {
     std::int64_t probes = 0;
-    for (const auto& t : w.target_list()) {
+    for (const auto& t : records(w)) {
         const TargetStats::Snapshot s = t->snapshot();
         probes += s.ok + s.fail;
     }
@@ -98,12 +99,16 @@ int main(int argc, char* argv[])
     w.show();
     for (int i = 0; i < target_count; ++i)
         w.append_target(target_address(i), port);
-    w.in_interval()->setValue(1);
-    w.in_timeout()->setValue(1);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
+    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
     QCoreApplication::processEvents();
 
     // When each row's latest result was announced, in ms from `clock`'s start, and the newest
     // of all. Set on the worker's thread right after the result is left for the window.
+    // Found once: the bridge workers send through, what draws, and the log.
+    Signals* sent_to = bridge(w);
+    ResultsDrawing* drawn_by = drawing(w);
+    LogPane* log_pane = activity_log(w);
     QElapsedTimer clock;
     clock.start();
     auto announced = std::make_unique<std::atomic<std::int64_t>[]>(target_count);
@@ -111,7 +116,7 @@ int main(int argc, char* argv[])
     // When the oldest result not yet drawn was announced; -1 while the window shows them all.
     std::atomic<std::int64_t> waiting_since{-1};
     const QMetaObject::Connection stamping = QObject::connect(
-        w.signals(), &Signals::updated, w.signals(),
+        sent_to, &Signals::updated, sent_to,
         [&announced, &newest_announced, &waiting_since, &clock](int row) {
             if (row >= 0 && row < target_count) {
                 const std::int64_t now = clock.elapsed();
@@ -125,8 +130,8 @@ int main(int argc, char* argv[])
     // The newest result drawn in the table: a drawing draws every row announced before it,
     // each from its record.
     std::int64_t newest_in_table = -1;
-    const QMetaObject::Connection drawing =
-        QObject::connect(w.results_drawing(), &ResultsDrawing::drawn, w.results_drawing(), [&] {
+    const QMetaObject::Connection drawn =
+        QObject::connect(drawn_by, &ResultsDrawing::drawn, drawn_by, [&] {
             newest_in_table = newest_announced.load(std::memory_order_relaxed);
             waiting_since.store(-1);
         });
@@ -150,7 +155,7 @@ int main(int argc, char* argv[])
         if (since < 0)
             return;
         lag = std::max(lag, static_cast<double>(now - since));
-        const int row = row_of_line(w.log_pane()->document()->lastBlock().text());
+        const int row = row_of_line(log_pane->document()->lastBlock().text());
         if (row >= 0)
             log_lag = std::max(log_lag, static_cast<double>(
                                             now - announced[static_cast<std::size_t>(row)].load()));
@@ -170,7 +175,7 @@ int main(int argc, char* argv[])
         sampler.stop();
         stalls.stop();
         QObject::disconnect(stamping);
-        QObject::disconnect(drawing);
+        QObject::disconnect(drawn);
         std::printf("first minute (%s): %d samples; results waited at most %.0f ms to be drawn, "
                     "the log's newest line at most %.0f ms old while results waited; the newest "
                     "result drawn was at most %.0f ms old (the worker's wait included); worst "
@@ -183,7 +188,7 @@ int main(int argc, char* argv[])
     // history of 120 probes: about two minutes in when the worker keeps up.
     QTimer full_check;
     QObject::connect(&full_check, &QTimer::timeout, &full_check, [&] {
-        for (const auto& t : w.target_list()) {
+        for (const auto& t : records(w)) {
             const TargetStats::Snapshot s = t->snapshot();
             if (s.ok + s.fail < 120)
                 return;
@@ -203,17 +208,16 @@ int main(int argc, char* argv[])
             shot.save(shot_path);
             std::printf("screen saved to %s at %s; newest log line: %s\n", qPrintable(shot_path),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
-                        qPrintable(w.log_pane()->document()->lastBlock().text()));
+                        qPrintable(log_pane->document()->lastBlock().text()));
             std::fflush(stdout);
             // A note of lines not shown heads each drawing's lines, usually above the few the
             // pane shows: a second picture with the newest note scrolled to the top.
-            QTextBlock note = w.log_pane()->document()->lastBlock();
+            QTextBlock note = log_pane->document()->lastBlock();
             while (note.isValid() && !note.text().contains(QStringLiteral(" lines not shown")))
                 note = note.previous();
             if (note.isValid()) {
-                const QRectF at =
-                    w.log_pane()->document()->documentLayout()->blockBoundingRect(note);
-                w.log_pane()->verticalScrollBar()->setValue(qRound(at.top()));
+                const QRectF at = log_pane->document()->documentLayout()->blockBoundingRect(note);
+                log_pane->verticalScrollBar()->setValue(qRound(at.top()));
                 QCoreApplication::processEvents();
                 const QString note_path = QFileInfo(shot_path).path() + QLatin1Char('/') +
                                           QFileInfo(shot_path).completeBaseName() +
@@ -237,7 +241,7 @@ int main(int argc, char* argv[])
                 "were full\n",
                 load_average().c_str(), probes_per_s, process, gui, resident_bytes() / 1048576.0,
                 growth_mb);
-    const LogPane::Tally& lines = w.log_pane()->tally();
+    const LogPane::Tally& lines = log_pane->tally();
     std::printf("log lines: %lld drawn, %lld not shown\n", static_cast<long long>(lines.drawn),
                 static_cast<long long>(lines.not_shown));
 

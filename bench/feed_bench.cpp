@@ -16,6 +16,7 @@
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,18 +121,22 @@ int main(int argc, char* argv[])
         w.append_target(target_address(i), 80);
     QCoreApplication::processEvents();
 
+    // Found once: the bridge workers send through, what draws, and the log.
+    Signals* sent_to = bridge(w);
+    ResultsDrawing* drawn_by = drawing(w);
+    LogPane* log_pane = activity_log(w);
     QElapsedTimer clock;
     clock.start();
     auto announced = std::make_unique<std::atomic<std::int64_t>[]>(target_count);
     std::atomic<std::int64_t> newest_announced{-1};
     QObject::connect(
-        w.signals(), &Signals::updated, w.signals(),
+        sent_to, &Signals::updated, sent_to,
         [&newest_announced, &clock](int) {
             newest_announced.store(clock.elapsed(), std::memory_order_relaxed);
         },
         Qt::DirectConnection);
     std::int64_t newest_in_table = -1;
-    QObject::connect(w.results_drawing(), &ResultsDrawing::drawn, w.results_drawing(),
+    QObject::connect(drawn_by, &ResultsDrawing::drawn, drawn_by,
                      [&] { newest_in_table = newest_announced.load(std::memory_order_relaxed); });
 
     // From the fifth second on: the age of the newest result shown, every 100 ms.
@@ -142,7 +147,7 @@ int main(int argc, char* argv[])
         if (now < 5000)
             return;
         table_lag = std::max(table_lag, static_cast<double>(now - newest_in_table));
-        const int row = row_of_line(w.log_pane()->document()->lastBlock().text());
+        const int row = row_of_line(log_pane->document()->lastBlock().text());
         if (row >= 0 && row < target_count)
             log_lag = std::max(log_lag, static_cast<double>(
                                             now - announced[static_cast<std::size_t>(row)].load()));
@@ -166,10 +171,10 @@ int main(int argc, char* argv[])
 
     const double gui_before = cpu_seconds(RUSAGE_THREAD);
     const double process_before = cpu_seconds(RUSAGE_SELF);
-    const LogPane::Tally lines_before = w.log_pane()->tally();
+    const LogPane::Tally lines_before = log_pane->tally();
     // The worker is the window's link's second owner, as a real one is.
-    const auto link = std::make_shared<SignalsLink>(w.signals());
-    StandInWorker worker(w.target_list(), link, announced.get(), clock);
+    const auto link = std::make_shared<SignalsLink>(sent_to);
+    StandInWorker worker(records(w), link, announced.get(), clock);
     stalls.start();
     sampler.start(100);
     minute.start(60000);
@@ -180,7 +185,7 @@ int main(int argc, char* argv[])
     const double process = (cpu_seconds(RUSAGE_SELF) - process_before) / wall;
     link->close();
     worker.stop();
-    const LogPane::Tally& lines = w.log_pane()->tally();
+    const LogPane::Tally& lines = log_pane->tally();
     std::printf(
         "%d s (%s): %lld results sent, %.0f a second; the GUI thread took %.3f of a core, "
         "the program %.3f; worst lateness of a 10-ms timer %.1f ms; newest result shown at "

@@ -6,10 +6,12 @@
 #include "latency_chart/latency_chart.h"
 #include "main_window.h"
 #include "measure.h"
+#include "results_feed/results_drawing.h"
 #include "results_table/results_table.h"
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,6 +90,9 @@ void burst_detail()
     for (int port = 1; port <= 1000; ++port)
         w.append_target("127.0.0.1", port);
     QCoreApplication::processEvents();
+    const TargetList& targets = records(w);
+    Signals* sent_to = bridge(w);
+    ResultsDrawing* drawn_by = drawing(w);
     auto start = Clock::now();
     for (int i = 0; i < 1000; ++i)
         w.append_log(QStringLiteral("[12:00:00] OK    127.0.0.1:%1  0.05ms").arg(i));
@@ -97,8 +102,9 @@ void burst_detail()
     const double log_paint_ms = ms_since(start);
     start = Clock::now();
     for (int i = 0; i < 1000; ++i) {
-        w.target_list()[static_cast<std::size_t>(i)]->record({true, 0.05, reason::ok});
-        w.draw_row(i);
+        targets[static_cast<std::size_t>(i)]->record({true, 0.05, reason::ok});
+        Q_EMIT sent_to->updated(i); // as a worker announces it, then drawn at once
+        drawn_by->draw_now();
     }
     const double rows_ms = ms_since(start);
     start = Clock::now();
@@ -114,7 +120,7 @@ void row_update_figure()
     w.show();
     w.append_target("127.0.0.1", 1);
     w.append_target("127.0.0.1", 2);
-    const TargetList& targets = w.target_list();
+    const TargetList& targets = records(w);
     for (int i = 0; i < 1000000; ++i)
         targets[0]->record(i % 5 ? ProbeResult{true, 1.0 + i % 97, reason::ok}
                                  : ProbeResult{false, std::nullopt, reason::timeout});
@@ -122,13 +128,17 @@ void row_update_figure()
         targets[1]->record(i % 5 ? ProbeResult{true, 1.0 + i % 97, reason::ok}
                                  : ProbeResult{false, std::nullopt, reason::timeout});
     // Neither row is the current one, so neither update also redraws the chart.
-    w.table()->setCurrentItem(nullptr);
+    ResultsTable* table = results_table(w);
+    table->setCurrentItem(nullptr);
     QCoreApplication::processEvents();
+    Signals* sent_to = bridge(w);
+    ResultsDrawing* drawn_by = drawing(w);
     // A drawn row is read from its record when it is shown: timed to the text of its cells.
-    const auto draw_and_read = [&w](int row) {
-        w.draw_row(row);
-        for (int column = 1; column < w.table()->columnCount(); ++column)
-            (void)w.table()->item(row, column)->text();
+    const auto draw_and_read = [&](int row) {
+        Q_EMIT sent_to->updated(row);
+        drawn_by->draw_now();
+        for (int column = 1; column < table->columnCount(); ++column)
+            (void)table->item(row, column)->text();
     };
     std::vector<double> big, small;
     for (int round = 0; round < 2000; ++round) {
@@ -151,8 +161,8 @@ void add_loopback_targets(MainWindow& w, const std::vector<int>& ports)
     w.show();
     for (const int port : ports)
         w.append_target("127.0.0.1", port);
-    w.in_interval()->setValue(1);
-    w.in_timeout()->setValue(1);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
+    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
 }
 
 void ui_stall_figure(const std::vector<int>& ports)
@@ -167,11 +177,11 @@ void ui_stall_figure(const std::vector<int>& ports)
     QApplication::exec();
     w.stop_monitor();
     std::int64_t probes = 0;
-    for (const auto& t : w.target_list()) {
+    for (const auto& t : records(w)) {
         const TargetStats::Snapshot stats = t->snapshot();
         probes += stats.ok + stats.fail;
     }
-    const LogPane::Tally& lines = w.log_pane()->tally();
+    const LogPane::Tally& lines = activity_log(w)->tally();
     std::printf("ui stall (%s): %lld probes, worst lateness of a 10-ms timer %.2f ms, %d ticks "
                 "over 50 ms late; log lines drawn %lld, not shown %lld\n",
                 load_average().c_str(), static_cast<long long>(probes), stalls.worst_ms(),
@@ -211,15 +221,17 @@ void gui_cpu_figure(const std::vector<int>& ports)
 void send_log_lines(MainWindow& w, int count, int first)
 {
     constexpr int chunk = 1000;
+    Signals* sent_to = bridge(w);
+    const QTextDocument* shown = activity_log(w)->document();
     for (int done = 0; done < count;) {
         const int n = std::min(chunk, count - done);
         QString last;
         for (int i = 0; i < n; ++i) {
             last = QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(first + done + i);
-            Q_EMIT w.signals()->log(last);
+            Q_EMIT sent_to->log(last);
         }
         done += n;
-        while (!w.log_pane()->document()->lastBlock().text().endsWith(last))
+        while (!shown->lastBlock().text().endsWith(last))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -241,8 +253,8 @@ void log_rss_figure()
     std::printf("log at its bound of %d lines: %.2f s for %d lines sent through Signals, %lld "
                 "drawn, %d kept\n",
                 bound, ms_since(start) / 1000.0, lines,
-                static_cast<long long>(w.log_pane()->tally().drawn),
-                w.log_pane()->document()->blockCount());
+                static_cast<long long>(activity_log(w)->tally().drawn),
+                activity_log(w)->document()->blockCount());
     figure("log_rss_growth_mb", (resident_bytes() - before) / (1024.0 * 1024.0));
 }
 
@@ -257,23 +269,24 @@ void log_line_figure()
     for (int i = 0; i < LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP; ++i)
         w.append_log(QStringLiteral("[12:00:00] FAIL  127.0.0.1:%1  REFUSED").arg(i));
     QTest::qWait(2000); // the log's pace recovers from the filling
-    const LogPane::Tally before = w.log_pane()->tally();
+    const LogPane::Tally before = activity_log(w)->tally();
     const double cpu_before = cpu_seconds(RUSAGE_THREAD);
     int sent = 0;
+    Signals* sent_to = bridge(w);
     QTimer cycle;
     QObject::connect(&cycle, &QTimer::timeout, &cycle, [&] {
         for (int i = 0; i < 1000; ++i, ++sent)
-            Q_EMIT w.signals()->log(QStringLiteral("[12:00:00] OK    127.0.%1.%2:8080  0.%3ms")
-                                        .arg(sent / 250 % 250)
-                                        .arg(sent % 250)
-                                        .arg(sent % 100, 2, 10, QLatin1Char('0')));
+            Q_EMIT sent_to->log(QStringLiteral("[12:00:00] OK    127.0.%1.%2:8080  0.%3ms")
+                                    .arg(sent / 250 % 250)
+                                    .arg(sent % 250)
+                                    .arg(sent % 100, 2, 10, QLatin1Char('0')));
     });
     cycle.start(1000);
     QTest::qWait(10500);
     cycle.stop();
     QTest::qWait(500);
     const double cpu = cpu_seconds(RUSAGE_THREAD) - cpu_before;
-    const LogPane::Tally& after = w.log_pane()->tally();
+    const LogPane::Tally& after = activity_log(w)->tally();
     const auto drawn = static_cast<double>(after.drawn - before.drawn);
     std::printf("log lines at 1,000 a second (%s): %d sent, %.0f drawn, %lld not shown, %.1f ms "
                 "of GUI thread\n",

@@ -38,8 +38,8 @@ QAccessibleInterface* interface_of(QWidget* widget)
 // Records `probes` into row `row`'s target and draws the row as a result would.
 void probe_and_draw(MainWindow& w, int row, const QList<double>& probes)
 {
-    record_probes(*w.target_list()[static_cast<std::size_t>(row)], probes);
-    w.draw_row(row);
+    record_probes(*records(w)[static_cast<std::size_t>(row)], probes);
+    draw_rows_now(w, {row});
 }
 
 // Lets the announcer speak what the turn gave it, and returns what it has said since the
@@ -103,34 +103,44 @@ void TestAccessibility::controls_have_names_and_roles_data()
         QTest::newRow(tag) << widget << QString::fromUtf8(name) << role;
     };
     row(
-        "host", [](const MainWindow& w) -> QWidget* { return w.in_host(); },
+        "host", [](const MainWindow& w) -> QWidget* { return host_field(w); },
         "Host:", QAccessible::EditableText);
     row(
-        "port", [](const MainWindow& w) -> QWidget* { return w.in_port(); },
+        "port",
+        [](const MainWindow& w) -> QWidget* { return spin_box(w, QStringLiteral("Port:")); },
         "Port:", QAccessible::SpinBox);
     row(
-        "interval", [](const MainWindow& w) -> QWidget* { return w.in_interval(); },
+        "interval",
+        [](const MainWindow& w) -> QWidget* { return spin_box(w, QStringLiteral("Interval(s):")); },
         "Interval(s):", QAccessible::SpinBox);
     row(
-        "timeout", [](const MainWindow& w) -> QWidget* { return w.in_timeout(); },
+        "timeout",
+        [](const MainWindow& w) -> QWidget* { return spin_box(w, QStringLiteral("Timeout(s):")); },
         "Timeout(s):", QAccessible::SpinBox);
     row(
-        "start", [](const MainWindow& w) -> QWidget* { return w.btn_start(); }, "Start monitoring",
-        QAccessible::Button);
+        "start",
+        [](const MainWindow& w) -> QWidget* {
+            return button(w, QStringLiteral("Start monitoring"));
+        },
+        "Start monitoring", QAccessible::Button);
     row(
-        "table", [](const MainWindow& w) -> QWidget* { return w.table(); }, "Results",
+        "table", [](const MainWindow& w) -> QWidget* { return results_table(w); }, "Results",
         QAccessible::Table);
     row(
-        "chart", [](const MainWindow& w) -> QWidget* { return w.latency_chart()->view(); },
-        "Latency chart", QAccessible::Chart);
+        "chart", [](const MainWindow& w) -> QWidget* { return chart_view(w); }, "Latency chart",
+        QAccessible::Chart);
     row(
-        "log", [](const MainWindow& w) -> QWidget* { return w.log_pane(); }, "Activity log",
+        "log", [](const MainWindow& w) -> QWidget* { return activity_log(w); }, "Activity log",
         QAccessible::EditableText);
     row(
-        "state pill", [](const MainWindow& w) -> QWidget* { return w.pill_state(); },
+        "state pill",
+        [](const MainWindow& w) -> QWidget* {
+            return pill(w, QStringLiteral("Monitoring state:"));
+        },
         "Monitoring state: IDLE", QAccessible::StaticText);
     row(
-        "uptime pill", [](const MainWindow& w) -> QWidget* { return w.pill_uptime(); },
+        "uptime pill",
+        [](const MainWindow& w) -> QWidget* { return pill(w, QStringLiteral("Uptime:")); },
         "Uptime: \u2014", QAccessible::StaticText);
 }
 
@@ -151,15 +161,16 @@ void TestAccessibility::fields_are_named_by_their_labels_data()
     QTest::addColumn<WidgetOf>("field");
     QTest::addColumn<QString>("label_text");
 
-    QTest::newRow("host") << WidgetOf([](const MainWindow& w) -> QWidget* { return w.in_host(); })
+    QTest::newRow("host") << WidgetOf([](const MainWindow& w) -> QWidget* { return host_field(w); })
                           << "Host:";
-    QTest::newRow("port") << WidgetOf([](const MainWindow& w) -> QWidget* { return w.in_port(); })
-                          << "Port:";
+    QTest::newRow("port") << WidgetOf([](const MainWindow& w) -> QWidget* {
+        return spin_box(w, QStringLiteral("Port:"));
+    }) << "Port:";
     QTest::newRow("interval") << WidgetOf([](const MainWindow& w) -> QWidget* {
-        return w.in_interval();
+        return spin_box(w, QStringLiteral("Interval(s):"));
     }) << "Interval(s):";
     QTest::newRow("timeout") << WidgetOf([](const MainWindow& w) -> QWidget* {
-        return w.in_timeout();
+        return spin_box(w, QStringLiteral("Timeout(s):"));
     }) << "Timeout(s):";
 }
 
@@ -182,22 +193,26 @@ void TestAccessibility::fields_are_named_by_their_labels()
 void TestAccessibility::units_are_described()
 {
     MainWindow w;
-    QVERIFY(interface_of(w.in_interval())->text(QAccessible::Description).startsWith("Seconds "));
-    QVERIFY(interface_of(w.in_timeout())->text(QAccessible::Description).startsWith("Seconds "));
+    QVERIFY(interface_of(spin_box(w, QStringLiteral("Interval(s):")))
+                ->text(QAccessible::Description)
+                .startsWith("Seconds "));
+    QVERIFY(interface_of(spin_box(w, QStringLiteral("Timeout(s):")))
+                ->text(QAccessible::Description)
+                .startsWith("Seconds "));
 }
 
 void TestAccessibility::chart_description_follows_the_selection()
 {
     MainWindow w;
-    QAccessibleInterface* chart = interface_of(w.latency_chart()->view());
+    QAccessibleInterface* chart = interface_of(chart_view(w));
     QVERIFY(chart->text(QAccessible::Description).startsWith("No target selected"));
 
     w.append_target("127.0.0.1", 8081);
     w.append_target("127.0.0.2", 8082);
-    w.table()->selectRow(1);
+    results_table(w)->selectRow(1);
     QCOMPARE(chart->text(QAccessible::Description),
              QStringLiteral("Latency in milliseconds of 127.0.0.2:8082 over its last 60 probes"));
-    w.table()->selectRow(0);
+    results_table(w)->selectRow(0);
     QVERIFY(chart->text(QAccessible::Description).contains("127.0.0.1:8081"));
 }
 
@@ -283,11 +298,11 @@ void TestAccessibility::changes_in_one_batch_are_announced_together()
     probe_and_draw(w, 0, {4.0});
     probe_and_draw(w, 1, {4.0});
 
-    record_probes(*w.target_list()[0], {failed_probe}, reason::timeout);
-    record_probes(*w.target_list()[1], {failed_probe});
-    Q_EMIT w.signals()->updated(0);
-    Q_EMIT w.signals()->updated(1);
-    w.results_drawing()->draw_now();
+    record_probes(*records(w)[0], {failed_probe}, reason::timeout);
+    record_probes(*records(w)[1], {failed_probe});
+    Q_EMIT bridge(w)->updated(0);
+    Q_EMIT bridge(w)->updated(1);
+    drawing(w)->draw_now();
     QCOMPARE(take_spoken(spoken),
              QStringList{"127.0.0.1:8081 OFFLINE, TIMEOUT. 127.0.0.2:8082 OFFLINE, REFUSED"});
 }

@@ -2,9 +2,9 @@
 // temporary folder. Runs in a private network namespace: imported names are looked up with
 // no resolver reachable, so nothing leaves the machine.
 #include "box_watcher.h"
-#include "file_actions/file_dialogs.h"
 #include "main_window.h"
 #include "prometheus_files.h"
+#include "support/answered_dialogs.h"
 #include "support/private_mounts.h"
 #include "support/window_test.h"
 #include "target_file.h"
@@ -33,52 +33,16 @@
 
 namespace {
 
-// Answers the file questions with a name the test chose, noting what was asked.
-class ScriptedDialogs : public FileDialogs {
-public:
-    struct Question {
-        QString kind; // "save", "open" or "folder"
-        QString caption;
-        QString proposed_name;
-        QString filter;
-    };
-
-    explicit ScriptedDialogs(QString answer = {}) : answer(std::move(answer)) {}
-
-    QString save_file_name(QWidget*, const QString& caption, const QString& proposed_name,
-                           const QString& filter) override
-    {
-        asked.append({QStringLiteral("save"), caption, proposed_name, filter});
-        return answer;
-    }
-
-    QString open_file_name(QWidget*, const QString& caption, const QString& filter) override
-    {
-        asked.append({QStringLiteral("open"), caption, {}, filter});
-        return answer;
-    }
-
-    QString folder_name(QWidget*, const QString& caption) override
-    {
-        asked.append({QStringLiteral("folder"), caption, {}, {}});
-        return answer;
-    }
-
-    QString answer;
-    QList<Question> asked;
-};
-
 // A window listing a.b:80 whose file dialogs answer `answer`, and the boxes it shows.
 struct AnsweredWindow {
     explicit AnsweredWindow(QString answer) : dialogs(std::move(answer))
     {
-        w.set_file_dialogs(&dialogs);
         w.append_target("a.b", 80);
     }
 
     BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs dialogs;
+    AnsweredDialogs dialogs;
+    MainWindow w{dialogs};
 };
 
 QByteArray read_all(const QString& path)
@@ -96,13 +60,13 @@ void write_file(const QString& path, const QByteArray& bytes)
 
 int log_lines(const MainWindow& w)
 {
-    return w.log_pane()->document()->blockCount();
+    return activity_log(w)->document()->blockCount();
 }
 
 QStringList listed(const MainWindow& w)
 {
     QStringList out;
-    for (const auto& t : w.target_list())
+    for (const auto& t : records(w))
         out << QStringLiteral("%1:%2").arg(QString::fromStdString(t->host)).arg(t->port);
     return out;
 }
@@ -170,12 +134,11 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     const QString path = dir.filePath(QStringLiteral("sub/my list.txt"));
     BoxWatcher boxes;
 
-    MainWindow source;
-    ScriptedDialogs save(path);
-    source.set_file_dialogs(&save);
+    AnsweredDialogs save(path);
+    MainWindow source(save);
     source.append_target("a.b", 80);
     source.append_target("192.0.2.7", 443);
-    QTest::mouseClick(source.btn_export(), Qt::LeftButton);
+    QTest::mouseClick(button(source, QStringLiteral("Export TXT")), Qt::LeftButton);
 
     QCOMPARE(save.asked.size(), 1);
     QCOMPARE(save.asked[0].kind, QStringLiteral("save"));
@@ -186,10 +149,9 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     QVERIFY(
         last_log_line(source).endsWith(QStringLiteral("] INFO  Exported targets to my list.txt")));
 
-    MainWindow restored;
-    ScriptedDialogs open(path);
-    restored.set_file_dialogs(&open);
-    QTest::mouseClick(restored.btn_import(), Qt::LeftButton);
+    AnsweredDialogs open(path);
+    MainWindow restored(open);
+    QTest::mouseClick(button(restored, QStringLiteral("Import TXT")), Qt::LeftButton);
 
     QCOMPARE(open.asked.size(), 1);
     QCOMPARE(open.asked[0].kind, QStringLiteral("open"));
@@ -200,8 +162,8 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     QCOMPARE(cell_text(restored, 1, Column::success_pct), QStringLiteral("\u2014"));
     QVERIFY(last_log_line(restored).endsWith(
         QStringLiteral("] INFO  Imported 2 targets from my list.txt")));
-    QCOMPARE(restored.table()->currentRow(), 0);
-    QVERIFY(restored.btn_start()->isEnabled());
+    QCOMPARE(results_table(restored)->currentRow(), 0);
+    QVERIFY(button(restored, QStringLiteral("Start monitoring"))->isEnabled());
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -222,18 +184,17 @@ void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
                      "x\xFFy.z:70000\n"
                      "e.f:0\n");
     BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs open(path);
-    w.set_file_dialogs(&open);
+    AnsweredDialogs open(path);
+    MainWindow w(open);
     w.append_target("c.d", 9);
 
     w.import_targets();
 
     QCOMPARE(listed(w),
              (QStringList{"c.d:9", "first.line:1", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
-    QCOMPARE(w.table()->rowCount(), 6);
+    QCOMPARE(results_table(w)->rowCount(), 6);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 5 targets from list.txt")));
-    QCOMPARE(w.table()->currentRow(), 0);
+    QCOMPARE(results_table(w)->currentRow(), 0);
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -242,29 +203,27 @@ void TestFileActions::import_of_nothing_acceptable_logs_zero_and_applies_the_rul
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.txt"));
     write_file(path, header + eol + "# nothing here" + eol + "a.b:" + eol + "nodot:80" + eol);
-    MainWindow w;
-    ScriptedDialogs open(path);
-    w.set_file_dialogs(&open);
+    AnsweredDialogs open(path);
+    MainWindow w(open);
     // Before any rule is applied, Remove and Export stand enabled on an empty list.
-    QVERIFY(w.btn_export()->isEnabled());
+    QVERIFY(button(w, QStringLiteral("Export TXT"))->isEnabled());
 
     w.import_targets();
 
-    QVERIFY(w.target_list().empty());
-    QCOMPARE(w.table()->rowCount(), 0);
+    QVERIFY(records(w).empty());
+    QCOMPARE(results_table(w)->rowCount(), 0);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 0 targets from empty.txt")));
-    QVERIFY(!w.btn_export()->isEnabled());
-    QVERIFY(!w.btn_remove()->isEnabled());
-    QVERIFY(!w.btn_start()->isEnabled());
-    QVERIFY(w.btn_import()->isEnabled());
+    QVERIFY(!button(w, QStringLiteral("Export TXT"))->isEnabled());
+    QVERIFY(!button(w, QStringLiteral("Remove"))->isEnabled());
+    QVERIFY(!button(w, QStringLiteral("Start monitoring"))->isEnabled());
+    QVERIFY(button(w, QStringLiteral("Import TXT"))->isEnabled());
 }
 
 void TestFileActions::cancelled_dialogs_do_nothing()
 {
     QTemporaryDir dir;
-    MainWindow w;
-    ScriptedDialogs cancel;
-    w.set_file_dialogs(&cancel);
+    AnsweredDialogs cancel;
+    MainWindow w(cancel);
     w.append_target("a.b", 80);
     const int lines = log_lines(w);
 
@@ -308,7 +267,7 @@ void TestFileActions::unreadable_file_is_said_and_changes_nothing()
     expect_failure_box(answered.boxes, QStringLiteral("No se pudo importar"), path, reason);
     QCOMPARE(log_lines(w), lines);
     QCOMPARE(listed(w), QStringList{"a.b:80"});
-    QCOMPARE(w.table()->rowCount(), 1);
+    QCOMPARE(results_table(w)->rowCount(), 1);
 }
 
 void TestFileActions::unwritable_export_is_said_and_changes_nothing_data()
@@ -363,9 +322,8 @@ void TestFileActions::unwritable_export_is_said_and_changes_nothing()
         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 
     BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs save(path);
-    w.set_file_dialogs(&save);
+    AnsweredDialogs save(path);
+    MainWindow w(save);
     // Enough targets that the file cannot fit into what is left of a full disk.
     for (int port = 1; port <= 2000; ++port)
         w.append_target("192.0.2." + std::to_string(port % 250), port);
@@ -376,7 +334,7 @@ void TestFileActions::unwritable_export_is_said_and_changes_nothing()
     QCOMPARE(save.asked.size(), 1);
     expect_failure_box(boxes, QStringLiteral("No se pudo exportar"), path, reason);
     QCOMPARE(log_lines(w), lines);
-    QCOMPARE(w.target_list().size(), std::size_t{2000});
+    QCOMPARE(records(w).size(), std::size_t{2000});
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              files_before);
     if (mounted)
@@ -391,9 +349,8 @@ void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
     const QByteArray earlier = header + eol + "kept.example:1" + eol;
     write_file(path, earlier);
     BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs save(path);
-    w.set_file_dialogs(&save);
+    AnsweredDialogs save(path);
+    MainWindow w(save);
     for (int port = 1; port <= 40; ++port)
         w.append_target("192.0.2." + std::to_string(port), port);
     const int lines = log_lines(w);
@@ -430,13 +387,12 @@ void TestFileActions::import_while_running_is_refused()
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     write_file(path, "a.b:80\n");
     BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs open(path);
-    w.set_file_dialogs(&open);
-    w.in_interval()->setValue(60);
+    AnsweredDialogs open(path);
+    MainWindow w(open);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(60);
     w.append_target("127.0.0.1", 9); // refused on loopback
     w.start_monitor();
-    QVERIFY(w.is_monitoring());
+    QVERIFY(monitoring(w));
 
     w.import_targets();
 
@@ -455,17 +411,16 @@ void TestFileActions::prometheus_export_writes_three_files_into_the_chosen_folde
     const QString folder = dir.filePath(QStringLiteral("for prometheus"));
     QVERIFY(QDir().mkpath(folder));
     BoxWatcher boxes;
-    MainWindow w;
-    ScriptedDialogs choose(folder);
-    w.set_file_dialogs(&choose);
+    AnsweredDialogs choose(folder);
+    MainWindow w(choose);
     w.append_target("a.b", 80);
     w.append_target("127.0.0.1", 9); // refused on loopback
-    w.in_interval()->setValue(7);
-    w.in_timeout()->setValue(3);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(7);
+    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(3);
     w.start_monitor(); // allowed while monitoring runs: it only reads
 
-    QCOMPARE(w.table()->contextMenuPolicy(), Qt::ActionsContextMenu);
-    const QList<QAction*> menu = w.table()->actions();
+    QCOMPARE(results_table(w)->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction*> menu = results_table(w)->actions();
     const auto action = std::find_if(menu.begin(), menu.end(), [](const QAction* a) {
         return a->text() == QStringLiteral("Export for Prometheus\u2026");
     });
@@ -554,18 +509,18 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     });
     answer.start(20);
 
-    const int lines_before = w.log_pane()->document()->blockCount();
+    const int lines_before = activity_log(w)->document()->blockCount();
     w.export_targets();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("Export targets"));
     QCOMPARE(seen[0].filters, QStringList{"Text files (*.txt)"});
     QCOMPARE(seen[0].proposed, QStringLiteral("targets.txt"));
-    QCOMPARE(w.log_pane()->document()->blockCount(), lines_before);
+    QCOMPARE(activity_log(w)->document()->blockCount(), lines_before);
 
     w.export_for_prometheus();
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].title, QStringLiteral("Export for Prometheus"));
-    QCOMPARE(w.log_pane()->document()->blockCount(), lines_before);
+    QCOMPARE(activity_log(w)->document()->blockCount(), lines_before);
 
     MainWindow other;
     other.import_targets();
@@ -573,7 +528,7 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     QCOMPARE(seen[2].title, QStringLiteral("Import targets"));
     QCOMPARE(seen[2].filters, QStringList{"Text files (*.txt)"});
     QVERIFY(listed(other).isEmpty());
-    QCOMPARE(other.log_pane()->document()->blockCount(), 1);
+    QCOMPARE(activity_log(other)->document()->blockCount(), 1);
 }
 
 QTEST_MAIN(TestFileActions)

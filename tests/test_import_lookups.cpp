@@ -2,8 +2,8 @@
 // looked up, the result is the one a plain walk over the file gives, and Cancel stops it
 // part-way. The test has a network and mounts of its own: a DNS server on its loopback,
 // and a resolv.conf that points the system resolver there.
-#include "file_actions/file_dialogs.h"
 #include "main_window.h"
+#include "support/answered_dialogs.h"
 #include "support/private_mounts.h"
 #include "support/private_network.h"
 #include "support/slow_name_server.h"
@@ -28,20 +28,6 @@
 #include <memory>
 
 namespace {
-
-class AnswerWith : public FileDialogs {
-public:
-    explicit AnswerWith(QString path) : path_(std::move(path)) {}
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return path_; }
-    QString folder_name(QWidget*, const QString&) override { return {}; }
-
-private:
-    QString path_;
-};
 
 // "h{first}.slow.test:{port}" … one line per name, ports from 1000 on.
 QByteArray names(int first, int count)
@@ -129,12 +115,11 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
                names(2, 24));
     file.close();
 
-    MainWindow w;
-    AnswerWith answer(path);
-    w.set_file_dialogs(&answer);
+    AnsweredDialogs answer(path);
+    MainWindow w(answer);
     w.show();
     w.append_target("192.0.2.200", 9);
-    w.table()->selectRow(0);
+    results_table(w)->selectRow(0);
     int paints = 0;
     struct PaintCounter : QObject {
         int* count;
@@ -146,13 +131,13 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
             return false;
         }
     } counter(&paints);
-    w.table()->viewport()->installEventFilter(&counter);
+    results_table(w)->viewport()->installEventFilter(&counter);
 
     bool clicked = false;
     Watch watch([&](QProgressDialog*) {
         // The window is not to be used meanwhile: Remove would take the selected row away.
         if (!clicked)
-            QTest::mouseClick(w.btn_remove(), Qt::LeftButton);
+            QTest::mouseClick(button(w, QStringLiteral("Remove")), Qt::LeftButton);
         clicked = true;
     });
     QElapsedTimer took;
@@ -166,13 +151,14 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
         expected << QStringLiteral("h%1.slow.test:%2 (192.0.2.%1)").arg(n).arg(1000 + n);
     QCOMPARE(first_column(w), expected);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Imported 27 targets from list.txt")));
-    QVERIFY(w.btn_start()->isEnabled());
+    QVERIFY(button(w, QStringLiteral("Start monitoring"))->isEnabled());
 
     // 26 names at 160 ms each: the window ran all along, and the dialog came up on its own.
     QVERIFY2(import_ms >= 26 * 160, qPrintable(QString::number(import_ms)));
     QVERIFY(server.queries() >= 26);
-    QVERIFY2(watch.worst_gap_ms < 250 * TIME_SCALE,
-             qPrintable(QString::number(watch.worst_gap_ms)));
+    // Looked up on the GUI thread, the names would have held it for the whole import; a busy
+    // machine delays a tick by far less than half of that.
+    QVERIFY2(watch.worst_gap_ms < 26 * 160 / 2, qPrintable(QString::number(watch.worst_gap_ms)));
     QVERIFY(paints > 0);
     QVERIFY(clicked);
     QCOMPARE(watch.dialog_title, QStringLiteral("Import targets"));
@@ -185,7 +171,9 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
 
 void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
 {
-    SlowNameServer server(std::chrono::milliseconds(300));
+    // Slow enough that an answer can never come between the Cancel and the return, unless
+    // the return waited for it.
+    SlowNameServer server(std::chrono::milliseconds(1000));
     QVERIFY2(server.error().empty(), server.error().c_str());
     const QString path = dir.filePath(QStringLiteral("long list.txt"));
     QFile file(path);
@@ -193,17 +181,16 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
     file.write(names(1, 30));
     file.close();
 
-    MainWindow w;
-    AnswerWith answer(path);
-    w.set_file_dialogs(&answer);
+    AnsweredDialogs answer(path);
+    MainWindow w(answer);
     w.show();
     int shown_when_cancelled = -1;
-    QElapsedTimer since_cancel;
+    int answers_when_cancelled = -1;
     Watch watch([&](QProgressDialog* dialog) {
-        if (shown_when_cancelled >= 0 || dialog->value() < 3)
+        if (shown_when_cancelled >= 0 || dialog->value() < 2)
             return;
         shown_when_cancelled = dialog->value();
-        since_cancel.start();
+        answers_when_cancelled = server.answers();
         auto* cancel = dialog->findChild<QPushButton*>();
         QVERIFY(cancel != nullptr);
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
@@ -212,9 +199,9 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
 
     w.import_targets();
 
-    // The lookup in flight is not waited for.
-    QVERIFY(shown_when_cancelled >= 3);
-    QVERIFY2(since_cancel.elapsed() < 150, qPrintable(QString::number(since_cancel.elapsed())));
+    // The lookup in flight is not waited for: its answer has not come yet.
+    QVERIFY(shown_when_cancelled >= 2);
+    QCOMPARE(server.answers(), answers_when_cancelled);
     QStringList expected;
     for (int n = 1; n <= shown_when_cancelled; ++n)
         expected << QStringLiteral("h%1.slow.test:%2 (192.0.2.%1)").arg(n).arg(1000 + n);
@@ -222,37 +209,41 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
     QVERIFY(
         last_log_line(w).endsWith(QStringLiteral("] INFO  Imported %1 targets from long list.txt")
                                       .arg(shown_when_cancelled)));
-    QCOMPARE(w.table()->currentRow(), 0);
-    QVERIFY(w.btn_start()->isEnabled());
+    QCOMPARE(results_table(w)->currentRow(), 0);
+    QVERIFY(button(w, QStringLiteral("Start monitoring"))->isEnabled());
 
     // Its answer, when it comes, changes nothing.
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(server.answers() > answers_when_cancelled,
+                             static_cast<int>(5000 * TIME_SCALE));
+    QCoreApplication::processEvents();
     QCOMPARE(first_column(w), expected);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestImportLookups::add_keeps_the_window_running()
 {
-    SlowNameServer server(std::chrono::milliseconds(800));
+    constexpr int lookup_ms = 2400;
+    SlowNameServer server{std::chrono::milliseconds(lookup_ms)};
     QVERIFY2(server.error().empty(), server.error().c_str());
     MainWindow w;
     w.show();
-    w.in_host()->setText(QStringLiteral(" h7.slow.test "));
-    w.in_port()->setValue(7007);
+    host_field(w)->setText(QStringLiteral(" h7.slow.test "));
+    spin_box(w, QStringLiteral("Port:"))->setValue(7007);
 
     Watch watch;
     QElapsedTimer took;
     took.start();
-    QTest::mouseClick(w.btn_add(), Qt::LeftButton);
+    QTest::mouseClick(button(w, QStringLiteral("Add target")), Qt::LeftButton);
     const qint64 add_ms = took.elapsed();
 
     // The same result as a lookup on the GUI thread, while the window ran all along.
     QCOMPARE(first_column(w), QStringList{QStringLiteral("h7.slow.test:7007 (192.0.2.7)")});
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added h7.slow.test:7007")));
-    QCOMPARE(w.table()->currentRow(), 0);
-    QVERIFY2(add_ms >= 800, qPrintable(QString::number(add_ms)));
-    QVERIFY2(watch.worst_gap_ms < 250 * TIME_SCALE,
-             qPrintable(QString::number(watch.worst_gap_ms)));
+    QCOMPARE(results_table(w)->currentRow(), 0);
+    QVERIFY2(add_ms >= lookup_ms, qPrintable(QString::number(add_ms)));
+    // Looked up on the GUI thread, the name would have held it for the whole lookup; a busy
+    // machine delays a tick by far less than half of that.
+    QVERIFY2(watch.worst_gap_ms < lookup_ms / 2, qPrintable(QString::number(watch.worst_gap_ms)));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -1,7 +1,8 @@
-// The latency chart of the selected target: its points and its vertical scale.
+// The latency chart card alone: its points, its lines and its vertical scale.
 #include "latency_chart/chart_plot.h"
-#include "main_window.h"
-#include "support/window_test.h"
+#include "latency_chart/latency_chart.h"
+#include "support/chart_reading.h"
+#include "target_stats.h"
 
 #include <QChart>
 #include <QChartView>
@@ -11,10 +12,15 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 using Runs = QList<QList<QPointF>>;
+
+// Stands for a failed probe in a list of latencies.
+constexpr double failed_probe = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<std::optional<double>> history_of(const QList<double>& probes)
 {
@@ -22,6 +28,22 @@ std::vector<std::optional<double>> history_of(const QList<double>& probes)
     for (const double ms : probes)
         out.push_back(std::isnan(ms) ? std::nullopt : std::optional<double>(ms));
     return out;
+}
+
+// A target of `port` on loopback that has had `probes`, oldest first.
+std::unique_ptr<TargetStats> target_with(int port, const QList<double>& probes)
+{
+    auto target = std::make_unique<TargetStats>("127.0.0.1", port, std::nullopt);
+    for (const double ms : probes)
+        target->record(std::isnan(ms) ? ProbeResult{false, std::nullopt, reason::refused}
+                                      : ProbeResult{true, ms, reason::ok});
+    return target;
+}
+
+// The chart card's title, which names the target drawn.
+QLabel* title_of(const LatencyChart& chart)
+{
+    return chart.findChild<QLabel*>();
 }
 
 } // namespace
@@ -33,29 +55,33 @@ private Q_SLOTS:
     void plot_of_a_history_data();
     void plot_of_a_history();
     void titles();
-    void selected_target_is_drawn_from_its_record();
-    void no_current_row_empties_the_chart();
-    void redrawn_when_the_current_row_gets_a_result();
+    void a_target_is_drawn_from_its_record();
+    void no_target_empties_the_chart();
     void line_breaks_at_failed_probes();
 };
 
 void TestLatencyChart::initial_chart()
 {
-    MainWindow w;
-    QVERIFY(!w.latency_chart()->chart()->legend()->isVisible());
-    QVERIFY(!w.latency_chart()->chart()->isBackgroundVisible());
-    QVERIFY(!w.latency_chart()->chart()->isPlotAreaBackgroundVisible());
-    QCOMPARE(w.latency_chart()->view()->chart(), w.latency_chart()->chart());
-    QCOMPARE(w.latency_chart()->chart()->series().first()->attachedAxes().size(), 2);
-    QCOMPARE(w.latency_chart()->axis_x()->alignment(), Qt::AlignBottom);
-    QCOMPARE(w.latency_chart()->axis_y()->alignment(), Qt::AlignLeft);
-    for (QValueAxis* axis : {w.latency_chart()->axis_x(), w.latency_chart()->axis_y()})
+    QWidget window;
+    LatencyChart card(&window);
+    QChart* chart = chart_of(card);
+    QVERIFY(!chart->legend()->isVisible());
+    QVERIFY(!chart->isBackgroundVisible());
+    QVERIFY(!chart->isPlotAreaBackgroundVisible());
+    QCOMPARE(chart->series().first()->attachedAxes().size(), 2);
+    QValueAxis* x = chart_axis(card, Qt::Horizontal);
+    QValueAxis* y = chart_axis(card, Qt::Vertical);
+    QCOMPARE(x->alignment(), Qt::AlignBottom);
+    QCOMPARE(y->alignment(), Qt::AlignLeft);
+    for (QValueAxis* axis : {x, y})
         QCOMPARE(axis->labelFormat(), QStringLiteral("%d"));
-    QCOMPARE(w.latency_chart()->axis_x()->tickCount(), 7);
-    QCOMPARE(w.latency_chart()->axis_y()->tickCount(), 6);
-    QCOMPARE(w.latency_chart()->axis_x()->max(), 60.0);
-    QCOMPARE(w.latency_chart()->axis_y()->max(), 200.0);
-    QVERIFY(w.latency_chart()->points().isEmpty());
+    QCOMPARE(x->tickCount(), 7);
+    QCOMPARE(y->tickCount(), 6);
+    QCOMPARE(x->max(), 60.0);
+    QCOMPARE(y->max(), 200.0);
+    QVERIFY(chart_points(card).isEmpty());
+    QCOMPARE(title_of(card)->text(), QStringLiteral("Latency chart (select a target)"));
+    QCOMPARE(title_of(card)->objectName(), QStringLiteral("Sub")); // the style sheet's name
 }
 
 void TestLatencyChart::plot_of_a_history_data()
@@ -106,10 +132,6 @@ void TestLatencyChart::plot_of_a_history()
     const ChartPlot plot = chart_plot_for(history_of(probes));
     QCOMPARE(plot.runs, runs);
     QCOMPARE(plot.top, top);
-    QList<QPointF> all;
-    for (const auto& run : runs)
-        all += run;
-    QCOMPARE(plot.points(), all);
 }
 
 void TestLatencyChart::titles()
@@ -117,74 +139,54 @@ void TestLatencyChart::titles()
     const TargetStats target("a.b", 8080, std::string("192.0.2.7"));
     QCOMPARE(chart_title_for(&target), QStringLiteral("Latency chart: a.b:8080"));
     QCOMPARE(chart_title_for(nullptr), QStringLiteral("Latency chart (select a target)"));
-    QCOMPARE(MainWindow().latency_chart()->title()->text(), chart_title_for(nullptr));
 }
 
-void TestLatencyChart::selected_target_is_drawn_from_its_record()
+void TestLatencyChart::a_target_is_drawn_from_its_record()
 {
-    MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    w.append_target("127.0.0.1", 2);
-    TargetStats& target = *w.target_list()[1];
-    record_probes(target, {3000.0, failed_probe, 12.0, 14.0}, reason::timeout);
-    w.table()->selectRow(1); // the selection change redraws the chart
+    QWidget window;
+    LatencyChart card(&window);
+    const auto target = target_with(2, {3000.0, failed_probe, 12.0, 14.0});
 
-    const ChartPlot plot = chart_plot_for(target.history());
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: 127.0.0.1:2"));
-    QCOMPARE(w.latency_chart()->points(), plot.points());
-    QCOMPARE(w.latency_chart()->axis_y()->min(), 0.0);
-    QCOMPARE(w.latency_chart()->axis_y()->max(), plot.top);
-    QCOMPARE(w.latency_chart()->axis_x()->min(), 0.0);
-    QCOMPARE(w.latency_chart()->axis_x()->max(), 60.0);
+    card.show_target(target.get());
+
+    const ChartPlot plot = chart_plot_for(target->history());
+    QCOMPARE(title_of(card)->text(), QStringLiteral("Latency chart: 127.0.0.1:2"));
+    QCOMPARE(chart_runs(card), plot.runs);
+    QCOMPARE(chart_axis(card, Qt::Vertical)->min(), 0.0);
+    QCOMPARE(chart_axis(card, Qt::Vertical)->max(), plot.top);
+    QCOMPARE(chart_axis(card, Qt::Horizontal)->min(), 0.0);
+    QCOMPARE(chart_axis(card, Qt::Horizontal)->max(), 60.0);
+    QCOMPARE(chart_view(card)->accessibleDescription(), chart_description_for(target.get()));
 }
 
-void TestLatencyChart::no_current_row_empties_the_chart()
+void TestLatencyChart::no_target_empties_the_chart()
 {
-    MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    w.target_list()[0]->record({true, 900.0, reason::ok});
-    w.table()->selectRow(0);
-    QCOMPARE(w.latency_chart()->points().size(), 1);
+    QWidget window;
+    LatencyChart card(&window);
+    const auto target = target_with(1, {900.0});
+    card.show_target(target.get());
+    QCOMPARE(chart_points(card).size(), 1);
 
-    w.table()->setCurrentIndex(QModelIndex());
-    w.refresh_chart_from_selection();
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart (select a target)"));
-    QVERIFY(w.latency_chart()->points().isEmpty());
-    QCOMPARE(w.latency_chart()->axis_y()->max(), 900.0 * 1.4); // the scale stays as it was
-}
-
-void TestLatencyChart::redrawn_when_the_current_row_gets_a_result()
-{
-    MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    w.append_target("127.0.0.1", 2);
-    w.table()->selectRow(0);
-
-    // A result for another row leaves the chart alone.
-    w.target_list()[1]->record({true, 7.0, reason::ok});
-    w.draw_row(1);
-    QVERIFY(w.latency_chart()->points().isEmpty());
-
-    w.target_list()[0]->record({true, 3.0, reason::ok});
-    w.draw_row(0);
-    QCOMPARE(w.latency_chart()->points(), (QList<QPointF>{{0, 3.0}}));
+    card.show_target(nullptr);
+    QCOMPARE(title_of(card)->text(), QStringLiteral("Latency chart (select a target)"));
+    QVERIFY(chart_points(card).isEmpty());
+    QCOMPARE(chart_axis(card, Qt::Vertical)->max(), 900.0 * 1.4); // the scale stays as it was
+    QCOMPARE(chart_view(card)->accessibleDescription(), chart_description_for(nullptr));
 }
 
 void TestLatencyChart::line_breaks_at_failed_probes()
 {
-    MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    TargetStats& target = *w.target_list()[0];
-    record_probes(target, {5.0, 6.0, failed_probe, failed_probe, 9.0, failed_probe, 7.0, 8.0},
-                  reason::refused);
-    w.table()->selectRow(0);
+    QWidget window;
+    LatencyChart card(&window);
+    const auto target =
+        target_with(1, {5.0, 6.0, failed_probe, failed_probe, 9.0, failed_probe, 7.0, 8.0});
+    card.show_target(target.get());
 
     // What the chart draws: its visible lines, each a polyline through its points.
     QList<QPointF> drawn;
     QList<QLineSeries*> dots;
-    for (QAbstractSeries* s : w.latency_chart()->chart()->series()) {
-        auto* line = qobject_cast<QLineSeries*>(s);
-        if (line == nullptr || !line->isVisible() || line->points().isEmpty())
+    for (QLineSeries* line : chart_lines(card)) {
+        if (!line->isVisible() || line->points().isEmpty())
             continue;
         const QList<QPointF> points = line->points();
         for (qsizetype i = 1; i < points.size(); ++i)
@@ -198,20 +200,17 @@ void TestLatencyChart::line_breaks_at_failed_probes()
     }
     std::sort(drawn.begin(), drawn.end(),
               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    QCOMPARE(drawn, w.latency_chart()->points());
-    QCOMPARE(drawn.size(), 5);
+    QCOMPARE(drawn, (QList<QPointF>{{0, 5.0}, {1, 6.0}, {4, 9.0}, {6, 7.0}, {7, 8.0}}));
     // The success alone between two failures still shows.
     QCOMPARE(dots.size(), 1);
     QVERIFY(dots[0]->pointsVisible());
 
     // A later history with fewer stretches leaves no stale line behind.
-    w.append_target("127.0.0.1", 2);
-    record_probes(*w.target_list()[1], {4.0, 4.5}, reason::refused);
-    w.table()->selectRow(1);
+    const auto other = target_with(2, {4.0, 4.5});
+    card.show_target(other.get());
     int lines_with_points = 0;
-    for (QAbstractSeries* s : w.latency_chart()->chart()->series())
-        if (auto* line = qobject_cast<QLineSeries*>(s); line && line->isVisible())
-            lines_with_points += line->points().isEmpty() ? 0 : 1;
+    for (QLineSeries* line : chart_lines(card))
+        lines_with_points += line->isVisible() && !line->points().isEmpty() ? 1 : 0;
     QCOMPARE(lines_with_points, 1);
 }
 

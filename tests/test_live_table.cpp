@@ -3,6 +3,7 @@
 #include "results_table/row_view.h"
 #include "signals.h"
 #include "support/loopback.h"
+#include "support/timing.h"
 #include "support/window_test.h"
 
 #include <QLabel>
@@ -120,14 +121,16 @@ void TestLiveTable::drawing_copies_the_view_into_its_row_only()
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     w.append_target("127.0.0.1", 2);
-    TargetStats& target = *w.target_list()[1];
+    TargetStats& target = *records(w)[1];
     record_probes(target, {7.0, failed_probe});
-    w.draw_row(1);
+    draw_rows_now(w, {1});
 
     const RowView expected = row_view_for(target.snapshot());
     QCOMPARE(result_cells(w, 1), result_texts(expected));
-    QCOMPARE(w.table()->item(1, col(Column::status))->foreground().color(), expected.status_colour);
-    QCOMPARE(w.table()->item(1, col(Column::reason))->foreground().color(), expected.reason_colour);
+    QCOMPARE(results_table(w)->item(1, col(Column::status))->foreground().color(),
+             expected.status_colour);
+    QCOMPARE(results_table(w)->item(1, col(Column::reason))->foreground().color(),
+             expected.reason_colour);
     QCOMPARE(cell_text(w, 1, Column::target), QStringLiteral("127.0.0.1:2 (127.0.0.1)"));
     // The other row is left as it was.
     QCOMPARE(result_cells(w, 0), QStringList(COLUMN_COUNT - 1, QStringLiteral("\u2014")));
@@ -137,15 +140,17 @@ void TestLiveTable::updates_for_rows_past_the_end_are_ignored()
 {
     MainWindow w;
     w.append_target("127.0.0.1", 1);
-    w.target_list()[0]->record({false, std::nullopt, reason::refused});
-    // As a stopped worker's last announcement would arrive: queued, after the list shrank.
-    Q_EMIT w.signals()->updated(1);
-    Q_EMIT w.signals()->updated(-1);
-    QCoreApplication::processEvents();
-    QCOMPARE(w.table()->rowCount(), 1);
+    records(w)[0]->record({false, std::nullopt, reason::refused});
+    // As a stopped worker's last announcement would arrive: after the list shrank. The
+    // drawing that takes them must have run before the table is read.
+    QSignalSpy drawings(drawing(w), &ResultsDrawing::drawn);
+    Q_EMIT bridge(w)->updated(1);
+    Q_EMIT bridge(w)->updated(-1);
+    QVERIFY(drawings.wait(static_cast<int>(5000 * TIME_SCALE)));
+    QCOMPARE(results_table(w)->rowCount(), 1);
     QCOMPARE(cell_text(w, 0, Column::status), QStringLiteral("\u2014"));
 
-    Q_EMIT w.signals()->updated(0);
+    Q_EMIT bridge(w)->updated(0);
     QTRY_COMPARE(cell_text(w, 0, Column::status), QStringLiteral("OFFLINE"));
 }
 
@@ -194,7 +199,7 @@ void TestLiveTable::start_without_targets_does_nothing()
 {
     MainWindow w;
     w.start_monitor();
-    QVERIFY(!w.is_monitoring());
+    QVERIFY(!monitoring(w));
     QCOMPARE(log_texts(w).size(), 1);
     w.stop_monitor(); // nothing to stop: nothing logged
     QCOMPARE(log_texts(w).size(), 1);
@@ -212,11 +217,11 @@ void TestLiveTable::start_while_running_keeps_the_one_run()
     QCOMPARE(log_texts(w).filter(QStringLiteral("Monitoring started")).size(), 1);
     QTRY_VERIFY(cell_text(w, 0, Column::ok).toInt() >= 1);
     w.stop_monitor();
-    QVERIFY(!w.is_monitoring());
+    QVERIFY(!monitoring(w));
 
     // Once stopped, results stop: at most the probe in flight still lands. Two intervals
     // would bring two more results from a worker that kept running.
-    QSignalSpy lines(w.log_pane()->document(), &QTextDocument::blockCountChanged);
+    QSignalSpy lines(activity_log(w)->document(), &QTextDocument::blockCountChanged);
     QVERIFY(!QTest::qWaitFor([&] { return lines.count() > 1; }, 2500));
 }
 
@@ -228,8 +233,8 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
     DroppingListener dropping; // attempts there time out
 
     MainWindow w;
-    w.in_interval()->setValue(1);
-    w.in_timeout()->setValue(1);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
+    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
     const QString a = QStringLiteral("127.0.0.1:%1").arg(listening.port());
     const QString b = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
     const QString c = QStringLiteral("127.0.0.1:%1").arg(dropping.port());
@@ -238,8 +243,8 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
     w.append_target("127.0.0.1", dropping.port());
     w.update_controls_state();
 
-    QTest::mouseClick(w.btn_start(), Qt::LeftButton);
-    QVERIFY(w.is_monitoring());
+    QTest::mouseClick(button(w, QStringLiteral("Start monitoring")), Qt::LeftButton);
+    QVERIFY(monitoring(w));
     const int started = log_texts(w).size() - 1;
     QVERIFY(
         log_texts(w)[started].endsWith(QStringLiteral("] INFO  Monitoring started (3 targets)")));
@@ -271,23 +276,28 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
         QVERIFY2(QRegularExpression(expected[i % 3]).match(lines[i]).hasMatch(),
                  qPrintable(lines[i]));
 
-    QTRY_VERIFY(w.pill_state()->text().contains(QStringLiteral("RUNNING \u2022 1/3 ONLINE")));
-    QVERIFY(w.pill_uptime()->text().contains(QRegularExpression(QStringLiteral("Uptime: \\d+s"))));
+    QTRY_VERIFY(pill(w, QStringLiteral("Monitoring state:"))
+                    ->text()
+                    .contains(QStringLiteral("RUNNING \u2022 1/3 ONLINE")));
+    QVERIFY(pill(w, QStringLiteral("Uptime:"))
+                ->text()
+                .contains(QRegularExpression(QStringLiteral("Uptime: \\d+s"))));
     // The pace: two cycles are done, so the last one's length is known.
     QVERIFY2(QRegularExpression(QStringLiteral("^Last cycle: \\d+\\.\\d s \\(interval: 1 s\\)\n"))
-                 .match(w.pill_state()->toolTip())
+                 .match(pill(w, QStringLiteral("Monitoring state:"))->toolTip())
                  .hasMatch(),
-             qPrintable(w.pill_state()->toolTip()));
+             qPrintable(pill(w, QStringLiteral("Monitoring state:"))->toolTip()));
 
-    QTest::mouseClick(w.btn_stop(), Qt::LeftButton);
-    QVERIFY(!w.is_monitoring());
+    QTest::mouseClick(button(w, QStringLiteral("Stop")), Qt::LeftButton);
+    QVERIFY(!monitoring(w));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Monitoring stopped")));
-    QTRY_VERIFY(w.pill_state()->text().contains(QStringLiteral("IDLE")));
-    QVERIFY(w.pill_state()->toolTip().isEmpty());
+    QTRY_VERIFY(
+        pill(w, QStringLiteral("Monitoring state:"))->text().contains(QStringLiteral("IDLE")));
+    QVERIFY(pill(w, QStringLiteral("Monitoring state:"))->toolTip().isEmpty());
 
     // A new run keeps counting where the last one stopped.
     const int refused_before = cell_text(w, 1, Column::fail).toInt();
-    QTest::mouseClick(w.btn_start(), Qt::LeftButton);
+    QTest::mouseClick(button(w, QStringLiteral("Start monitoring")), Qt::LeftButton);
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Monitoring started (3 targets)")));
     QTRY_VERIFY_WITH_TIMEOUT(cell_text(w, 1, Column::fail).toInt() != refused_before, 30000);
     // At most one late result of the first run can come in beside the new one.

@@ -1,13 +1,15 @@
-// Which badge each activity-log line gets, and that its text lands literally.
+// The activity log pane alone: which badge each line gets, that its text lands literally,
+// its bound, and a reader's place.
 #include "activity_log/log_pane.h"
-#include "main_window.h"
-#include "signals.h"
 
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,12 @@ QList<Fragment> last_line(const QTextEdit* log)
              fmt.foreground().color().name()});
     }
     return out;
+}
+
+// Draws `line` as the window draws its own lines: alone, at once.
+void draw_own(LogPane& log, const QString& line)
+{
+    log.draw_lines(0, {}, &line);
 }
 
 } // namespace
@@ -108,10 +116,11 @@ void TestLogPane::badge_for_each_line()
     QFETCH(QString, badge_fg);
     QFETCH(QString, text_colour);
 
-    MainWindow w;
-    w.append_log(line);
-    const QList<Fragment> fragments = last_line(w.log_pane());
-    const QString shown = w.log_pane()->document()->lastBlock().text();
+    QWidget window;
+    LogPane log(&window);
+    draw_own(log, line);
+    const QList<Fragment> fragments = last_line(&log);
+    const QString shown = log.document()->lastBlock().text();
     if (badge.isEmpty()) {
         QCOMPARE(fragments.size(), 1);
         QCOMPARE(shown, line);
@@ -131,40 +140,45 @@ void TestLogPane::badge_for_each_line()
 
 void TestLogPane::every_line_is_kept_in_order()
 {
-    MainWindow w;
+    QWidget window;
+    LogPane log(&window);
     for (int i = 0; i < 500; ++i)
-        w.append_log(QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i));
-    QCOMPARE(w.log_pane()->document()->blockCount(), 501);
-    QCOMPARE(w.log_pane()->document()->findBlockByNumber(1).text(),
-             QStringLiteral("FAIL [00:00:00] FAIL  a.b:0  TIMEOUT"));
-    QCOMPARE(w.log_pane()->document()->lastBlock().text(),
-             QStringLiteral("FAIL [00:00:00] FAIL  a.b:499  TIMEOUT"));
+        draw_own(log, QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i));
+    QCOMPARE(log.document()->blockCount(), 500);
+    for (int i = 0; i < 500; ++i)
+        QCOMPARE(log.document()->findBlockByNumber(i).text(),
+                 QStringLiteral("FAIL [00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i));
+    QCOMPARE(log.tally().drawn, 500);
 }
 
 void TestLogPane::the_log_stops_growing_at_its_bound_data()
 {
-    QTest::addColumn<bool>("from_workers");
-    QTest::newRow("window lines") << false;
-    QTest::newRow("worker lines, drawn in batches") << true;
+    QTest::addColumn<bool>("in_batches");
+    QTest::newRow("the window's lines, one at a time") << false;
+    QTest::newRow("workers' lines, drawn in batches") << true;
 }
 
 void TestLogPane::the_log_stops_growing_at_its_bound()
 {
-    QFETCH(bool, from_workers);
-    MainWindow w;
-    const QTextDocument* document = w.log_pane()->document();
+    QFETCH(bool, in_batches);
+    QWidget window;
+    LogPane log(&window);
+    const QTextDocument* document = log.document();
     const auto line = [](int i) {
         return QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i);
     };
     const int sent = 3 * (LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP) + 7;
     int most = 0;
+    std::vector<QString> batch;
     for (int i = 0; i < sent; ++i) {
-        if (from_workers) {
-            Q_EMIT w.signals()->log(line(i));
-            if (i % 1000 == 999 || i == sent - 1)
-                QTRY_VERIFY(document->lastBlock().text().endsWith(line(i)));
+        if (in_batches) {
+            batch.push_back(line(i));
+            if (i % 1000 == 999 || i == sent - 1) {
+                log.draw_lines(0, batch, nullptr);
+                batch.clear();
+            }
         } else {
-            w.append_log(line(i));
+            draw_own(log, line(i));
         }
         most = std::max(most, document->blockCount());
     }
@@ -173,9 +187,9 @@ void TestLogPane::the_log_stops_growing_at_its_bound()
     const int kept = document->blockCount();
     QVERIFY(kept >= LogPane::LOG_LINES_KEPT);
     QCOMPARE(document->lastBlock().text(), QStringLiteral("FAIL ") + line(sent - 1));
-    if (from_workers)
-        return; // more than the log shows at once: some are skipped, and noted
-    // The newest lines, in order, with nothing left out; the greeting went first.
+    QCOMPARE(log.tally().drawn, sent);
+    QCOMPARE(log.tally().trimmed, sent - kept);
+    // The newest lines, in order, with nothing left out.
     for (int k = 0; k < kept; ++k)
         QCOMPARE(document->findBlockByNumber(k).text(),
                  QStringLiteral("FAIL ") + line(sent - kept + k));
@@ -193,18 +207,22 @@ void TestLogPane::a_reader_keeps_their_place_data()
 void TestLogPane::a_reader_keeps_their_place()
 {
     QFETCH(bool, scrolled_up);
-    MainWindow w;
-    w.show();
-    const QTextEdit* log = w.log_pane();
+    QWidget window;
+    auto* pane = new LogPane(&window); // owned by the window
+    window.resize(800, 200);
+    pane->resize(800, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QTextEdit* log = pane;
     const QScrollBar* scroll = log->verticalScrollBar();
     int sent = 0;
     const auto send = [&](int count) {
         QString last;
         for (int end = sent + count; sent < end; ++sent) {
             last = QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(sent);
-            w.append_log(last);
+            draw_own(*pane, last);
         }
-        QTRY_VERIFY(log->document()->lastBlock().text().endsWith(last));
+        QVERIFY(log->document()->lastBlock().text().endsWith(last));
     };
     // Full to the line before a drop.
     send(LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP - 1);
@@ -216,7 +234,7 @@ void TestLogPane::a_reader_keeps_their_place()
 
     send(600);
     QVERIFY(log->document()->blockCount() <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
-    QVERIFY(!log->document()->firstBlock().text().contains(QStringLiteral("listo")));
+    QVERIFY(!log->document()->firstBlock().text().endsWith(QStringLiteral(":0  TIMEOUT")));
     if (scrolled_up) {
         QCOMPARE(top_line(), was_on_top);
         QVERIFY(scroll->value() < scroll->maximum());

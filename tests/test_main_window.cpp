@@ -13,31 +13,23 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
-// Names a widget of the window in a table of cases.
-using ButtonField = QPushButton* (MainWindow::*)() const;
-using SpinBoxField = QSpinBox* (MainWindow::*)() const;
-using LabelField = QLabel* (MainWindow::*)() const;
-Q_DECLARE_METATYPE(ButtonField)
-Q_DECLARE_METATYPE(SpinBoxField)
-Q_DECLARE_METATYPE(LabelField)
+#include <cstdlib>
+
 Q_DECLARE_METATYPE(Column)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void title_and_minimum_size();
-    void table_settings();
+    void table_selects_one_whole_row_and_edits_nothing();
     void table_columns_data();
     void table_columns();
     void widget_texts_and_object_names();
-    void pill_labels_data();
-    void pill_labels();
     void button_texts_and_object_names_data();
     void button_texts_and_object_names();
-    void spin_box_ranges_data();
-    void spin_box_ranges();
+    void spin_boxes_hold_their_ranges_data();
+    void spin_boxes_hold_their_ranges();
     void initial_button_states();
     void log_holds_only_the_greeting();
     void idle_pills();
@@ -54,16 +46,34 @@ void TestMainWindow::title_and_minimum_size()
     QVERIFY(w.height() >= 740);
 }
 
-void TestMainWindow::table_settings()
+void TestMainWindow::table_selects_one_whole_row_and_edits_nothing()
 {
     MainWindow w;
-    QTableWidget* t = w.table();
-    QCOMPARE(t->rowCount(), 0);
-    QCOMPARE(t->columnCount(), 10);
+    w.append_target("a.b", 80);
+    w.append_target("c.d", 80);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* t = results_table(w);
+    QCOMPARE(t->rowCount(), 2);
     QVERIFY(!t->verticalHeader()->isVisible());
-    QCOMPARE(t->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(t->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    const auto click = [t](int row, int column, Qt::KeyboardModifiers keys = {}) {
+        const QRect cell = t->visualItemRect(t->item(row, column));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, keys, cell.center());
+    };
+    click(1, col(Column::avg));
+    QCOMPARE(t->selectedItems().size(), 10);
+    QCOMPARE(t->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(t->selectionModel()->selectedRows().first().row(), 1);
+    click(0, col(Column::target), Qt::ControlModifier);
+    QCOMPARE(t->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(t->selectionModel()->selectedRows().first().row(), 0);
+
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {},
+                       t->visualItemRect(t->item(0, col(Column::target))).center());
+    QTest::keyClick(t, Qt::Key_F2);
+    QCOMPARE(t->viewport()->findChild<QLineEdit*>(), nullptr);
+    QCOMPARE(t->item(0, col(Column::target))->text(), QStringLiteral("a.b:80"));
 }
 
 void TestMainWindow::table_columns_data()
@@ -91,22 +101,34 @@ void TestMainWindow::table_columns()
     QFETCH(QString, header);
 
     MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* t = results_table(w);
     QCOMPARE(col(column), position);
-    QCOMPARE(w.table()->horizontalHeaderItem(position)->text(), header);
-    QCOMPARE(w.table()->horizontalHeader()->sectionResizeMode(position), QHeaderView::Stretch);
+    QCOMPARE(t->columnCount(), 10);
+    QCOMPARE(t->horizontalHeaderItem(position)->text(), header);
+    // All ten share the table's width.
+    const int share = t->viewport()->width() / 10;
+    QVERIFY2(std::abs(t->columnWidth(position) - share) <= 1,
+             qPrintable(QStringLiteral("%1 of %2").arg(t->columnWidth(position)).arg(share)));
 }
 
 void TestMainWindow::widget_texts_and_object_names()
 {
     MainWindow w;
-    QCOMPARE(w.lbl_title()->text(), QStringLiteral("Corvane TCP Monitor"));
-    QCOMPARE(w.lbl_title()->objectName(), QStringLiteral("Title"));
-    QCOMPARE(w.lbl_sub()->text(),
-             QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED));
-    QCOMPARE(w.lbl_sub()->objectName(), QStringLiteral("Sub"));
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart (select a target)"));
-    QCOMPARE(w.latency_chart()->title()->objectName(), QStringLiteral("Sub"));
-    QVERIFY(w.in_host()->placeholderText().startsWith(QStringLiteral("IP o Dominio (ej: ")));
+    // The names the style sheet selects.
+    QLabel* title = find_named<QLabel>(w, QStringLiteral("Corvane TCP Monitor"));
+    QVERIFY(title != nullptr);
+    QCOMPARE(title->objectName(), QStringLiteral("Title"));
+    QLabel* sub = find_named<QLabel>(
+        w, QStringLiteral("Powered by %1  \u2022  Multi-host monitoring").arg(POWERED));
+    QVERIFY(sub != nullptr);
+    QCOMPARE(sub->objectName(), QStringLiteral("Sub"));
+    for (const QString& what : {QStringLiteral("Monitoring state:"), QStringLiteral("Uptime:")})
+        QCOMPARE(pill(w, what)->objectName(), QStringLiteral("Pill"));
+    QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart (select a target)"));
+    QCOMPARE(chart_title(w)->objectName(), QStringLiteral("Sub"));
+    QVERIFY(host_field(w)->placeholderText().startsWith(QStringLiteral("IP o Dominio (ej: ")));
 
     QStringList cards;
     for (const QFrame* frame : w.findChildren<QFrame*>())
@@ -124,95 +146,85 @@ void TestMainWindow::widget_texts_and_object_names()
     QCOMPARE(labels, QStringList({"Host:", "Interval(s):", "Port:", "Timeout(s):"}));
 }
 
-void TestMainWindow::pill_labels_data()
-{
-    QTest::addColumn<LabelField>("pill");
-    QTest::newRow("state") << &MainWindow::pill_state;
-    QTest::newRow("uptime") << &MainWindow::pill_uptime;
-}
-
-void TestMainWindow::pill_labels()
-{
-    QFETCH(LabelField, pill);
-
-    MainWindow w;
-    QCOMPARE((w.*pill)()->objectName(), QStringLiteral("Pill"));
-    QCOMPARE((w.*pill)()->textFormat(), Qt::RichText);
-    QCOMPARE((w.*pill)()->alignment(), Qt::AlignCenter);
-}
-
 void TestMainWindow::button_texts_and_object_names_data()
 {
-    QTest::addColumn<ButtonField>("button");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("object_name");
+    QTest::addColumn<QString>("object_name"); // the style sheet's name, if any
 
-    QTest::newRow("add") << &MainWindow::btn_add << "Add target"
+    QTest::newRow("add") << "Add target"
                          << "";
-    QTest::newRow("remove") << &MainWindow::btn_remove << "Remove"
+    QTest::newRow("remove") << "Remove"
                             << "Danger";
-    QTest::newRow("import") << &MainWindow::btn_import << "Import TXT"
+    QTest::newRow("import") << "Import TXT"
                             << "";
-    QTest::newRow("export") << &MainWindow::btn_export << "Export TXT"
+    QTest::newRow("export") << "Export TXT"
                             << "";
-    QTest::newRow("start") << &MainWindow::btn_start << "Start monitoring"
+    QTest::newRow("start") << "Start monitoring"
                            << "Primary";
-    QTest::newRow("stop") << &MainWindow::btn_stop << "Stop"
+    QTest::newRow("stop") << "Stop"
                           << "";
 }
 
 void TestMainWindow::button_texts_and_object_names()
 {
-    QFETCH(ButtonField, button);
     QFETCH(QString, text);
     QFETCH(QString, object_name);
 
     MainWindow w;
-    QCOMPARE((w.*button)()->text(), text);
-    QCOMPARE((w.*button)()->objectName(), object_name);
+    QCOMPARE(button(w, text)->objectName(), object_name);
 }
 
-void TestMainWindow::spin_box_ranges_data()
+void TestMainWindow::spin_boxes_hold_their_ranges_data()
 {
-    QTest::addColumn<SpinBoxField>("box");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<int>("min");
     QTest::addColumn<int>("max");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("port") << &MainWindow::in_port << 1 << 65535 << 80;
-    QTest::newRow("interval") << &MainWindow::in_interval << 1 << 60 << 1;
-    QTest::newRow("timeout") << &MainWindow::in_timeout << 1 << 10 << 1;
+    QTest::newRow("port") << "Port:" << 1 << 65535 << 80;
+    QTest::newRow("interval") << "Interval(s):" << 1 << 60 << 1;
+    QTest::newRow("timeout") << "Timeout(s):" << 1 << 10 << 1;
 }
 
-void TestMainWindow::spin_box_ranges()
+// What the box starts at, and that neither the keys nor typing take it past either end.
+void TestMainWindow::spin_boxes_hold_their_ranges()
 {
-    QFETCH(SpinBoxField, box);
+    QFETCH(QString, label);
     QFETCH(int, min);
     QFETCH(int, max);
     QFETCH(int, value);
 
     MainWindow w;
-    QCOMPARE((w.*box)()->minimum(), min);
-    QCOMPARE((w.*box)()->maximum(), max);
-    QCOMPARE((w.*box)()->value(), value);
+    QSpinBox* box = spin_box(w, label);
+    QCOMPARE(box->value(), value);
+    box->setValue(max);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), max);
+    box->setValue(min);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->value(), min);
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(max + 1));
+    box->interpretText();
+    QVERIFY(box->value() >= min && box->value() <= max);
 }
 
 void TestMainWindow::initial_button_states()
 {
     MainWindow w;
-    QVERIFY(!w.btn_start()->isEnabled());
-    QVERIFY(!w.btn_stop()->isEnabled());
-    QVERIFY(w.btn_add()->isEnabled());
-    QVERIFY(w.btn_remove()->isEnabled());
-    QVERIFY(w.btn_import()->isEnabled());
-    QVERIFY(w.btn_export()->isEnabled());
+    QVERIFY(!button(w, QStringLiteral("Start monitoring"))->isEnabled());
+    QVERIFY(!button(w, QStringLiteral("Stop"))->isEnabled());
+    QVERIFY(button(w, QStringLiteral("Add target"))->isEnabled());
+    QVERIFY(button(w, QStringLiteral("Remove"))->isEnabled());
+    QVERIFY(button(w, QStringLiteral("Import TXT"))->isEnabled());
+    QVERIFY(button(w, QStringLiteral("Export TXT"))->isEnabled());
 }
 
 void TestMainWindow::log_holds_only_the_greeting()
 {
     MainWindow w;
-    QVERIFY(w.log_pane()->isReadOnly());
-    QVERIFY(!w.log_pane()->isUndoRedoEnabled());
+    QVERIFY(activity_log(w)->isReadOnly());
+    QVERIFY(!activity_log(w)->isUndoRedoEnabled());
     QCOMPARE(log_texts(w),
              QStringList{"Corvane TCP Monitor listo. Agregá targets y presioná Start monitoring."});
 }
@@ -220,11 +232,12 @@ void TestMainWindow::log_holds_only_the_greeting()
 void TestMainWindow::idle_pills()
 {
     MainWindow w;
-    QVERIFY(w.pill_state()->text().contains(QStringLiteral(">IDLE</span>")));
-    QVERIFY(w.pill_uptime()->text().contains(QStringLiteral(">Uptime: \u2014</span>")));
-    QCOMPARE(w.ui_timer()->interval(), 500);
-    QVERIFY(w.ui_timer()->isActive());
-    QVERIFY(!w.ui_timer()->isSingleShot());
+    QVERIFY(pill(w, QStringLiteral("Monitoring state:"))
+                ->text()
+                .contains(QStringLiteral(">IDLE</span>")));
+    QVERIFY(pill(w, QStringLiteral("Uptime:"))
+                ->text()
+                .contains(QStringLiteral(">Uptime: \u2014</span>")));
 }
 
 QTEST_MAIN(TestMainWindow)

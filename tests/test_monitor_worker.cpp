@@ -154,11 +154,16 @@ void TestMonitorWorker::probes_once_per_interval_and_stops_during_the_wait()
             .arg(listener.port())));
     QVERIFY(run.recorder.events.last().is_log == false);
     const auto& e = run.recorder.events;
-    // No wait before the first cycle; then about one probe a second.
+    // No wait before the first cycle; then about one probe a second. Each bound is counted
+    // from the start, not from the delivery before: a delivery that comes late (a busy
+    // machine) only moves itself, and never shrinks the next gap below the interval.
     QVERIFY2(e[0].at_s < 0.5 * TIME_SCALE, qPrintable(QString::number(e[0].at_s)));
     for (qsizetype i = 2; i < e.size(); i += 2) {
-        const double gap = e[i].at_s - e[i - 2].at_s;
-        QVERIFY2(gap > 0.9 && gap < 1.5 * TIME_SCALE, qPrintable(QString::number(gap)));
+        const auto cycle = static_cast<double>(i / 2);
+        // Cycle k starts k intervals after the start at the soonest; the worker's waits in
+        // steps may add a little to each.
+        QVERIFY2(e[i].at_s >= cycle * 0.98 && e[i].at_s < cycle * 1.1 + 0.5 * TIME_SCALE,
+                 qPrintable(QStringLiteral("cycle %1 at %2 s").arg(cycle).arg(e[i].at_s)));
     }
     const TargetStats::Snapshot stats = run.target->snapshot();
     QCOMPARE(stats.ok, probes);
@@ -180,10 +185,11 @@ void TestMonitorWorker::overrun_cycle_starts_the_next_at_once()
     QVERIFY2(cycle_s >= 1.9 && cycle_s < 2.6 * TIME_SCALE, qPrintable(QString::number(cycle_s)));
     const auto& e = run.recorder.events;
     const double first = e[0].at_s;
-    const double gap = e[2].at_s - e[0].at_s;
-    // Each probe takes its whole two seconds; the interval adds no pause after it.
-    QVERIFY2(first >= 1.9 && first < 2.6 * TIME_SCALE, qPrintable(QString::number(first)));
-    QVERIFY2(gap >= 1.9 && gap < 2.6 * TIME_SCALE, qPrintable(QString::number(gap)));
+    const double second = e[2].at_s;
+    // Each probe takes its whole two seconds; the interval adds no pause after it. Both are
+    // counted from the start, so that a late first delivery cannot shrink the second.
+    QVERIFY2(first >= 1.95 && first < 2.8 * TIME_SCALE, qPrintable(QString::number(first)));
+    QVERIFY2(second >= 3.9 && second < 4.8 * TIME_SCALE, qPrintable(QString::number(second)));
     run.verify_pairs(
         QRegularExpression(QStringLiteral(R"(^\[\d\d:\d\d:\d\d\] FAIL  127\.0\.0\.1:%1  TIMEOUT$)")
                                .arg(dropping.port())));

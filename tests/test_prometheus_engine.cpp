@@ -4,9 +4,9 @@
 // once, and nothing leaves the machine). The exporter must call a target up exactly when the
 // window calls it ONLINE, and Prometheus must hold a result for every target within two
 // scrape intervals of starting. The answers are printed for the log.
-#include "file_actions/file_dialogs.h"
 #include "main_window.h"
 #include "shown_values.h"
+#include "support/answered_dialogs.h"
 #include "support/private_network.h"
 #include "support/window_test.h"
 
@@ -35,20 +35,6 @@ namespace {
 
 constexpr int INTERVAL_S = 2;
 constexpr int TIMEOUT_S = 1;
-
-class AnswerWithFolder : public FileDialogs {
-public:
-    explicit AnswerWithFolder(QString folder) : folder_(std::move(folder)) {}
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString folder_name(QWidget*, const QString&) override { return folder_; }
-
-private:
-    QString folder_;
-};
 
 bool under_ci()
 {
@@ -170,7 +156,7 @@ QString samples_of(const QByteArray& body)
 
 QAction* prometheus_action(const MainWindow& w)
 {
-    for (QAction* action : w.table()->actions())
+    for (QAction* action : results_table(w)->actions())
         if (action->text() == QStringLiteral("Export for Prometheus\u2026"))
             return action;
     return nullptr;
@@ -231,12 +217,11 @@ void TestPrometheusEngine::exported_configs_pass_the_engines_own_checks()
     QFETCH(int, timeout_s);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    MainWindow w;
-    AnswerWithFolder dialogs(dir.path());
-    w.set_file_dialogs(&dialogs);
+    AnsweredDialogs dialogs(dir.path());
+    MainWindow w(dialogs);
     w.append_target("127.0.0.1", 9);
-    w.in_interval()->setValue(interval_s);
-    w.in_timeout()->setValue(timeout_s);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(interval_s);
+    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(timeout_s);
     w.export_for_prometheus();
 
     for (const auto& [program, arguments] :
@@ -264,17 +249,16 @@ void TestPrometheusEngine::the_engine_sees_what_the_window_sees()
     AcceptingListener listening;
     QVERIFY(listening.isListening());
     RefusingPort refused;
-    MainWindow w;
-    AnswerWithFolder dialogs(folder);
-    w.set_file_dialogs(&dialogs);
-    w.in_interval()->setValue(INTERVAL_S);
-    w.in_timeout()->setValue(TIMEOUT_S);
+    AnsweredDialogs dialogs(folder);
+    MainWindow w(dialogs);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(INTERVAL_S);
+    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(TIMEOUT_S);
     w.append_target("127.0.0.1", listening.port());
     w.append_target("127.0.0.1", refused.port());
     w.append_target("corvane-export.invalid", 80);
     w.start_monitor();
     const auto all_probed = [&] {
-        for (const auto& target : w.target_list())
+        for (const auto& target : records(w))
             if (target->last_reason() == NO_VALUE)
                 return false;
         return true;
@@ -282,7 +266,7 @@ void TestPrometheusEngine::the_engine_sees_what_the_window_sees()
     QTRY_VERIFY_WITH_TIMEOUT(all_probed(), 10000);
     QMap<QString, bool> window_online; // by "host:port"
     QStringList reasons;
-    for (const auto& target : w.target_list()) {
+    for (const auto& target : records(w)) {
         window_online[target_name(*target)] = target->online();
         reasons << QString::fromStdString(target->last_reason());
         qInfo().noquote() << "window:" << target_name(*target) << reasons.last();
@@ -290,7 +274,7 @@ void TestPrometheusEngine::the_engine_sees_what_the_window_sees()
     QCOMPARE(reasons, (QStringList{"OK", "REFUSED", "DNS"}));
 
     // Exported from the table's menu while monitoring runs, as a user would.
-    QCOMPARE(w.table()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(results_table(w)->contextMenuPolicy(), Qt::ActionsContextMenu);
     QAction* action = prometheus_action(w);
     QVERIFY(action != nullptr);
     action->trigger();

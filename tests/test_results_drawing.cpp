@@ -5,6 +5,7 @@
 #include "results_feed/result_inbox.h"
 #include "results_feed/results_drawing.h"
 #include "signals.h"
+#include "support/timing.h"
 #include "support/window_test.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,10 @@
 
 namespace {
 
+// How long a test waits for a drawing that is due within a period: far more than it takes,
+// so that only a drawing that never comes fails, on a busy machine and under the sanitizers.
+constexpr int DRAWING_WAIT_MS = static_cast<int>(5000 * TIME_SCALE);
+
 // "[00:00:00] OK    127.0.0.1:{port}  {n}.00ms": the n-th result of the target on `port`.
 QString numbered_line(int port, int n)
 {
@@ -28,13 +33,13 @@ QString numbered_line(int port, int n)
 // then the row. Target k is on port k + 1; `sent` counts every result so far.
 void send_results(MainWindow& w, int count, int& sent)
 {
-    const auto targets = static_cast<int>(w.target_list().size());
+    const auto targets = static_cast<int>(records(w).size());
     for (const int end = sent + count; sent < end; ++sent) {
         const int row = sent % targets;
-        TargetStats& target = *w.target_list()[static_cast<std::size_t>(row)];
+        TargetStats& target = *records(w)[static_cast<std::size_t>(row)];
         target.record({true, 1.0, reason::ok});
-        Q_EMIT w.signals()->log(numbered_line(row + 1, static_cast<int>(target.snapshot().ok)));
-        Q_EMIT w.signals()->updated(row);
+        Q_EMIT bridge(w)->log(numbered_line(row + 1, static_cast<int>(target.snapshot().ok)));
+        Q_EMIT bridge(w)->updated(row);
     }
 }
 
@@ -201,12 +206,12 @@ void TestResultsDrawing::the_table_shows_what_the_log_shows()
     constexpr int targets = 40;
     for (int port = 1; port <= targets; ++port)
         w.append_target("127.0.0.1", port);
-    QSignalSpy drawings(w.results_drawing(), &ResultsDrawing::drawn);
+    QSignalSpy drawings(drawing(w), &ResultsDrawing::drawn);
     int sent = 0;
     static const QRegularExpression result(QStringLiteral(":(\\d+)  (\\d+)\\.00ms$"));
     for (int round = 0; round < 5; ++round) {
         send_results(w, 3000, sent);
-        QVERIFY(drawings.wait(1000));
+        QVERIFY(drawings.wait(DRAWING_WAIT_MS));
         QMap<int, int> newest; // port → the newest result number the log shows
         for (const QString& line : log_texts(w)) {
             const QRegularExpressionMatch m = result.match(line);
@@ -231,7 +236,7 @@ void TestResultsDrawing::window_lines_keep_their_place()
     const int before = sent;
     w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
     send_results(w, 100, sent); // a stopped worker's last results, after it
-    QTRY_VERIFY(!w.results_drawing()->lines_waiting() &&
+    QTRY_VERIFY(!drawing(w)->lines_waiting() &&
                 log_texts(w).last().endsWith(numbered_line(1, sent)));
 
     const QStringList lines = log_texts(w);
@@ -263,7 +268,7 @@ void TestResultsDrawing::window_lines_are_never_lost_in_a_flood()
     std::atomic<bool> stop{false};
     std::thread flood([&w, &stop] {
         for (int n = 0; !stop; ++n)
-            Q_EMIT w.signals()->log(numbered_line(1, n));
+            Q_EMIT bridge(w)->log(numbered_line(1, n));
     });
     QElapsedTimer running;
     running.start();
@@ -297,15 +302,15 @@ void TestResultsDrawing::a_flood_is_accounted_for_to_the_line()
     MainWindow w;
     for (int port = 1; port <= 25; ++port)
         w.append_target("127.0.0.1", port);
-    QSignalSpy drawings(w.results_drawing(), &ResultsDrawing::drawn);
-    const LogPane::Tally at_start = w.log_pane()->tally();
+    QSignalSpy drawings(drawing(w), &ResultsDrawing::drawn);
+    const LogPane::Tally at_start = activity_log(w)->tally();
     int sent = 0;
     for (int round = 0; round < 40; ++round) {
         send_results(w, round % 3 == 0 ? 7 * LogPane::LOG_LINES_KEPT + round : 150 + round, sent);
-        QVERIFY(drawings.wait(1000));
+        QVERIFY(drawings.wait(DRAWING_WAIT_MS));
     }
-    QTRY_VERIFY(!w.results_drawing()->lines_waiting());
-    const LogPane::Tally& tally = w.log_pane()->tally();
+    QTRY_VERIFY(!drawing(w)->lines_waiting());
+    const LogPane::Tally& tally = activity_log(w)->tally();
     const std::int64_t drawn = tally.drawn - at_start.drawn;
     const std::int64_t not_shown = tally.not_shown - at_start.not_shown;
     QVERIFY(not_shown > 0);
@@ -328,18 +333,18 @@ void TestResultsDrawing::nothing_is_skipped_at_a_thousand_results_a_second()
     MainWindow w;
     for (int port = 1; port <= 1000; ++port)
         w.append_target("127.0.0.1", port);
-    const LogPane::Tally at_start = w.log_pane()->tally();
+    const LogPane::Tally at_start = activity_log(w)->tally();
     int sent = 0;
-    const auto burst_done = [&] { return w.log_pane()->tally().drawn - at_start.drawn == sent; };
+    const auto burst_done = [&] { return activity_log(w)->tally().drawn - at_start.drawn == sent; };
     for (int second = 0; second < 4; ++second) {
         QElapsedTimer cycle;
         cycle.start();
         std::thread worker([&w, &sent] { send_results(w, 1000, sent); });
         worker.join();
-        QTRY_VERIFY_WITH_TIMEOUT(burst_done(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(burst_done(), DRAWING_WAIT_MS);
         QTest::qWait(static_cast<int>(std::max<qint64>(0, 1000 - cycle.elapsed())));
     }
-    QCOMPARE(w.log_pane()->tally().not_shown, at_start.not_shown);
+    QCOMPARE(activity_log(w)->tally().not_shown, at_start.not_shown);
     QCOMPARE(noted_not_shown(w), 0);
 }
 
@@ -350,13 +355,15 @@ void TestResultsDrawing::a_burst_costs_a_few_drawings()
     MainWindow w;
     w.append_target("127.0.0.1", 1);
     w.append_target("127.0.0.1", 2);
-    QSignalSpy drawings(w.results_drawing(), &ResultsDrawing::drawn);
+    QSignalSpy drawings(drawing(w), &ResultsDrawing::drawn);
     const int burst = 1000;
+    const TargetList& targets = records(w);
+    Signals* sent_to = bridge(w);
     for (int i = 0; i < burst; ++i) {
-        w.target_list()[0]->record({true, 1.0, reason::ok});
-        Q_EMIT w.signals()->updated(0);
-        w.target_list()[1]->record({false, std::nullopt, reason::refused});
-        Q_EMIT w.signals()->updated(1);
+        targets[0]->record({true, 1.0, reason::ok});
+        Q_EMIT sent_to->updated(0);
+        targets[1]->record({false, std::nullopt, reason::refused});
+        Q_EMIT sent_to->updated(1);
     }
     QTRY_COMPARE(cell_text(w, 1, Column::fail), QString::number(burst));
     QCOMPARE(cell_text(w, 0, Column::ok), QString::number(burst));

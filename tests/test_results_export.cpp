@@ -1,9 +1,9 @@
 // The results table's actions: Copy of the selected row, and the results written as CSV, read
 // back with a real CSV reader (Python's csv module).
 #include "box_watcher.h"
-#include "file_actions/file_dialogs.h"
 #include "main_window.h"
 #include "results_table/results_csv.h"
+#include "support/answered_dialogs.h"
 #include "support/window_test.h"
 
 #include <QAction>
@@ -28,27 +28,10 @@
 
 namespace {
 
-// Answers every save question with `answer`, noting what was asked.
-class SaveDialogs : public FileDialogs {
-public:
-    explicit SaveDialogs(QString answer) : answer(std::move(answer)) {}
-    QString save_file_name(QWidget*, const QString& caption, const QString& proposed_name,
-                           const QString& filter) override
-    {
-        asked << caption << proposed_name << filter;
-        return answer;
-    }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString folder_name(QWidget*, const QString&) override { return {}; }
-
-    QString answer;
-    QStringList asked;
-};
-
 // The table's action named `text`.
 QAction* table_action(const MainWindow& w, const QString& text)
 {
-    for (QAction* action : w.table()->actions())
+    for (QAction* action : results_table(w)->actions())
         if (action->text() == text)
             return action;
     return nullptr;
@@ -93,10 +76,10 @@ void fill(MainWindow& w)
     w.append_target("127.0.0.1", 7301);
     w.append_target("127.0.0.1", 7302);
     w.append_target("127.0.0.1", 0);
-    record_probes(*w.target_list()[0], {12.3, 20.0});
-    record_probes(*w.target_list()[1], {failed_probe});
-    w.draw_row(0);
-    w.draw_row(1);
+    record_probes(*records(w)[0], {12.3, 20.0});
+    record_probes(*records(w)[1], {failed_probe});
+    draw_rows_now(w, {0});
+    draw_rows_now(w, {1});
 }
 
 const QStringList headers{"Target",       "Status",     "Reason",       "Last(ms)", "Min",
@@ -188,21 +171,21 @@ void TestResultsExport::copy_puts_the_selected_row_on_the_clipboard()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    w.table()->selectRow(1);
-    w.table()->setFocus();
+    results_table(w)->selectRow(1);
+    results_table(w)->setFocus();
     clipboard->clear();
-    QTest::keyClick(w.table(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(results_table(w), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(),
              QStringLiteral("127.0.0.1:7302 (127.0.0.1)\tOFFLINE\tREFUSED\t\u2014\t\u2014\t"
                             "\u2014\t\u2014\t0\t1\t0.0"));
 
     // The same from the context menu, for the row in front of it.
-    w.table()->selectRow(0);
+    results_table(w)->selectRow(0);
     QAction* copy = table_action(w, QStringLiteral("Copy"));
     QVERIFY(copy != nullptr);
     copy->trigger();
-    QCOMPARE(clipboard->text(), w.table()->row_texts(0).join(u'\t'));
-    QCOMPARE(w.table()->row_texts(0).size(), COLUMN_COUNT);
+    QCOMPARE(clipboard->text(), results_table(w)->row_texts(0).join(u'\t'));
+    QCOMPARE(results_table(w)->row_texts(0).size(), COLUMN_COUNT);
     QVERIFY(!clipboard->text().contains(u'\n'));
 }
 
@@ -212,15 +195,18 @@ void TestResultsExport::the_export_reads_back_as_the_table_shows()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("results, today.csv"));
-    SaveDialogs save(path);
+    AnsweredDialogs save(path);
     BoxWatcher boxes;
-    MainWindow w;
-    w.set_file_dialogs(&save);
+    MainWindow w(save);
     fill(w);
     QAction* export_csv = table_action(w, QStringLiteral("Export results as CSV\u2026"));
     QVERIFY(export_csv != nullptr);
     export_csv->trigger();
-    QCOMPARE(save.asked, (QStringList{"Export results", "results.csv", "CSV files (*.csv)"}));
+    QCOMPARE(save.asked.size(), 1);
+    QCOMPARE(save.asked[0].kind, QStringLiteral("save"));
+    QCOMPARE(save.asked[0].caption, QStringLiteral("Export results"));
+    QCOMPARE(save.asked[0].proposed_name, QStringLiteral("results.csv"));
+    QCOMPARE(save.asked[0].filter, QStringLiteral("CSV files (*.csv)"));
     QVERIFY(last_log_line(w).endsWith(
         QStringLiteral("] INFO  Exported results to results, today.csv")));
 
@@ -228,7 +214,7 @@ void TestResultsExport::the_export_reads_back_as_the_table_shows()
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[0], headers);
     for (int row = 0; row < 3; ++row) {
-        QStringList shown = w.table()->row_texts(row);
+        QStringList shown = results_table(w)->row_texts(row);
         shown.replaceInStrings(QRegularExpression(QStringLiteral("^\u2014$")), QString());
         QCOMPARE(rows[row + 1].mid(0, COLUMN_COUNT), shown);
     }
@@ -243,25 +229,24 @@ void TestResultsExport::the_export_reads_back_as_the_table_shows()
     QCOMPARE(rows[2][11], QStringLiteral("1"));
 
     // Allowed while monitoring runs; written whole over the earlier file.
-    w.in_interval()->setValue(1);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
     w.update_controls_state();
-    w.btn_start()->click();
-    QVERIFY(w.is_monitoring());
+    button(w, QStringLiteral("Start monitoring"))->click();
+    QVERIFY(monitoring(w));
     QTRY_COMPARE(cell_text(w, 2, Column::reason), QStringLiteral("ERROR"));
     export_csv->trigger();
     QCOMPARE(read_csv(path)[3][2], QStringLiteral("ERROR"));
     QVERIFY(boxes.seen.isEmpty());
-    w.btn_stop()->click();
+    button(w, QStringLiteral("Stop"))->click();
 }
 
 void TestResultsExport::a_failed_export_is_said()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing folder/results.csv"));
-    SaveDialogs save(path);
+    AnsweredDialogs save(path);
     BoxWatcher boxes;
-    MainWindow w;
-    w.set_file_dialogs(&save);
+    MainWindow w(save);
     fill(w);
     const QString last = last_log_line(w);
     table_action(w, QStringLiteral("Export results as CSV\u2026"))->trigger();

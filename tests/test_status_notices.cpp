@@ -125,10 +125,10 @@ monitor_until_online(MainWindow& w,
 {
     for (const auto& listener : listeners)
         w.append_target("127.0.0.1", listener->port());
-    w.in_interval()->setValue(1);
-    w.in_timeout()->setValue(1);
+    spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
+    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
     w.update_controls_state();
-    w.btn_start()->click();
+    button(w, QStringLiteral("Start monitoring"))->click();
     for (int row = 0; row < static_cast<int>(listeners.size()); ++row)
         if (!QTest::qWaitFor(
                 [&] { return cell_text(w, row, Column::status) == QLatin1String("ONLINE"); },
@@ -295,7 +295,7 @@ void TestStatusNotices::a_burst_of_changes_is_one_notification()
     // All closed between two cycles, right after the last target's result of one: the next
     // cycle finds every one refused.
     bool closed = false;
-    connect(w.signals(), &Signals::updated, &w, [&](int row) {
+    connect(bridge(w), &Signals::updated, &w, [&](int row) {
         if (closed || row != static_cast<int>(served.size()) - 1)
             return;
         for (const auto& listener : served)
@@ -408,7 +408,7 @@ void TestStatusNotices::a_click_brings_the_window_forward_on_the_target()
     StandInService& service = away.service;
     MainWindow& w = away.w;
     const auto& served = away.served;
-    w.table()->selectRow(0);
+    results_table(w)->selectRow(0);
 
     const QString target = loopback_target(*served[1]);
     served[1]->close();
@@ -427,12 +427,12 @@ void TestStatusNotices::a_click_brings_the_window_forward_on_the_target()
     QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(notifications));
     QTest::qWait(200);
     QVERIFY(!w.isActiveWindow());
-    QCOMPARE(w.table()->currentRow(), 0);
+    QCOMPARE(results_table(w)->currentRow(), 0);
 
     service.invoke(id, action);
     QTRY_VERIFY(w.isActiveWindow());
-    QCOMPARE(w.table()->currentRow(), 1);
-    QCOMPARE(w.table()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(results_table(w)->currentRow(), 1);
+    QCOMPARE(results_table(w)->selectionModel()->selectedRows().size(), 1);
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
 }
 

@@ -20,9 +20,9 @@ namespace {
 
 void add(MainWindow& w, const QString& host, int port)
 {
-    w.in_host()->setText(host);
-    w.in_port()->setValue(port);
-    QTest::mouseClick(w.btn_add(), Qt::LeftButton);
+    host_field(w)->setText(host);
+    spin_box(w, QStringLiteral("Port:"))->setValue(port);
+    QTest::mouseClick(button(w, QStringLiteral("Add target")), Qt::LeftButton);
 }
 
 } // namespace
@@ -50,19 +50,19 @@ void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
     add(w, QStringLiteral(" 127.0.0.1 "), 8080);
 
     QVERIFY(boxes.seen.isEmpty());
-    QCOMPARE(w.target_list().size(), std::size_t{2});
-    QCOMPARE(w.target_list()[0]->host, std::string("a.b"));
-    QVERIFY(!w.target_list()[0]->ip);
-    QCOMPARE(w.target_list()[1]->ip, std::optional<std::string>("127.0.0.1"));
+    QCOMPARE(records(w).size(), std::size_t{2});
+    QCOMPARE(records(w)[0]->host, std::string("a.b"));
+    QVERIFY(!records(w)[0]->ip);
+    QCOMPARE(records(w)[1]->ip, std::optional<std::string>("127.0.0.1"));
     // The host field keeps what was typed.
-    QCOMPARE(w.in_host()->text(), QStringLiteral(" 127.0.0.1 "));
+    QCOMPARE(host_field(w)->text(), QStringLiteral(" 127.0.0.1 "));
 
     QCOMPARE(first_column(w), (QStringList{"a.b:80", "127.0.0.1:8080 (127.0.0.1)"}));
     for (int row = 0; row < 2; ++row)
         for (const Column column : RESULT_COLUMNS)
             QCOMPARE(cell_text(w, row, column), QStringLiteral("\u2014"));
 
-    const QTextBlock added_a = w.log_pane()->document()->lastBlock().previous();
+    const QTextBlock added_a = activity_log(w)->document()->lastBlock().previous();
     QVERIFY2(
         QRegularExpression(QStringLiteral("^INFO \\[\\d\\d:\\d\\d:\\d\\d\\] INFO  Added a\\.b:80$"))
             .match(added_a.text())
@@ -102,7 +102,7 @@ void TestTargetEditing::refused_input()
     MainWindow w;
     BoxWatcher boxes;
     add(w, QStringLiteral("a.b"), 80);
-    const int log_lines = w.log_pane()->document()->blockCount();
+    const int log_lines = activity_log(w)->document()->blockCount();
 
     add(w, second_host, 80);
 
@@ -111,10 +111,10 @@ void TestTargetEditing::refused_input()
     QCOMPARE(boxes.seen[0].title, title);
     QCOMPARE(boxes.seen[0].text, text);
     QCOMPARE(boxes.seen[0].buttons, 1);
-    QCOMPARE(w.target_list().size(), std::size_t{1});
-    QCOMPARE(w.table()->rowCount(), 1);
-    QCOMPARE(w.log_pane()->document()->blockCount(), log_lines);
-    QCOMPARE(w.in_host()->text(), second_host);
+    QCOMPARE(records(w).size(), std::size_t{1});
+    QCOMPARE(results_table(w)->rowCount(), 1);
+    QCOMPARE(activity_log(w)->document()->blockCount(), log_lines);
+    QCOMPARE(host_field(w)->text(), second_host);
 }
 
 void TestTargetEditing::same_host_other_port_and_other_case_are_new_targets()
@@ -132,32 +132,33 @@ void TestTargetEditing::first_add_selects_row_zero_and_later_adds_keep_it()
 {
     MainWindow w;
     BoxWatcher boxes;
-    QCOMPARE(w.table()->currentRow(), -1);
+    QCOMPARE(results_table(w)->currentRow(), -1);
     add(w, QStringLiteral("a.b"), 80);
-    QCOMPARE(w.table()->currentRow(), 0);
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: a.b:80"));
+    QCOMPARE(results_table(w)->currentRow(), 0);
+    QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart: a.b:80"));
 
     add(w, QStringLiteral("c.d"), 80);
-    QCOMPARE(w.table()->currentRow(), 0);
-    w.table()->selectRow(1);
+    QCOMPARE(results_table(w)->currentRow(), 0);
+    results_table(w)->selectRow(1);
     add(w, QStringLiteral("e.f"), 80);
-    QCOMPARE(w.table()->currentRow(), 1);
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: c.d:80"));
+    QCOMPARE(results_table(w)->currentRow(), 1);
+    QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart: c.d:80"));
 }
 
 void TestTargetEditing::remove_with_no_current_row_does_nothing()
 {
     MainWindow w;
     BoxWatcher boxes;
-    QTest::mouseClick(w.btn_remove(), Qt::LeftButton); // enabled on a fresh window
-    QCOMPARE(w.log_pane()->document()->blockCount(), 1);
+    QTest::mouseClick(button(w, QStringLiteral("Remove")),
+                      Qt::LeftButton); // enabled on a fresh window
+    QCOMPARE(activity_log(w)->document()->blockCount(), 1);
 
     add(w, QStringLiteral("a.b"), 80);
-    w.table()->setCurrentIndex(QModelIndex());
-    const int log_lines = w.log_pane()->document()->blockCount();
+    results_table(w)->setCurrentIndex(QModelIndex());
+    const int log_lines = activity_log(w)->document()->blockCount();
     w.remove_selected();
-    QCOMPARE(w.target_list().size(), std::size_t{1});
-    QCOMPARE(w.log_pane()->document()->blockCount(), log_lines);
+    QCOMPARE(records(w).size(), std::size_t{1});
+    QCOMPARE(activity_log(w)->document()->blockCount(), log_lines);
     QVERIFY(boxes.seen.isEmpty());
 }
 
@@ -169,15 +170,15 @@ void TestTargetEditing::remove_while_running_is_refused()
     BoxWatcher boxes;
     add(w, QStringLiteral("127.0.0.1"), server.port());
     w.start_monitor();
-    QVERIFY(!w.btn_remove()->isEnabled());
+    QVERIFY(!button(w, QStringLiteral("Remove"))->isEnabled());
 
     w.remove_selected();
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
     QCOMPARE(boxes.seen[0].title, QStringLiteral("En ejecución"));
     QCOMPARE(boxes.seen[0].text, QStringLiteral("Detené el monitoreo antes de remover targets."));
-    QCOMPARE(w.target_list().size(), std::size_t{1});
-    QCOMPARE(w.table()->rowCount(), 1);
+    QCOMPARE(records(w).size(), std::size_t{1});
+    QCOMPARE(results_table(w)->rowCount(), 1);
     w.stop_monitor();
 }
 
@@ -189,24 +190,24 @@ void TestTargetEditing::chart_follows_the_current_row_through_removals()
     add(w, QStringLiteral("c.d"), 80);
     add(w, QStringLiteral("e.f"), 80);
     // Only the second target has a result, so its line tells whose history is drawn.
-    w.target_list()[1]->record({true, 42.0, reason::ok});
-    w.table()->selectRow(0);
+    records(w)[1]->record({true, 42.0, reason::ok});
+    results_table(w)->selectRow(0);
 
-    QTest::mouseClick(w.btn_remove(), Qt::LeftButton);
+    QTest::mouseClick(button(w, QStringLiteral("Remove")), Qt::LeftButton);
     QCOMPARE(first_column(w), (QStringList{"c.d:80", "e.f:80"}));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed a.b:80")));
-    QCOMPARE(w.table()->currentRow(), 0);
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: c.d:80"));
-    QCOMPARE(w.latency_chart()->points(), (QList<QPointF>{{0, 42.0}}));
+    QCOMPARE(results_table(w)->currentRow(), 0);
+    QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart: c.d:80"));
+    QCOMPARE(chart_points(w), (QList<QPointF>{{0, 42.0}}));
 
-    w.table()->selectRow(1);
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart: e.f:80"));
-    QVERIFY(w.latency_chart()->points().isEmpty());
+    results_table(w)->selectRow(1);
+    QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart: e.f:80"));
+    QVERIFY(chart_points(w).isEmpty());
     w.remove_selected();
     w.remove_selected();
-    QCOMPARE(w.table()->rowCount(), 0);
-    QCOMPARE(w.latency_chart()->title()->text(), QStringLiteral("Latency chart (select a target)"));
-    QVERIFY(w.latency_chart()->points().isEmpty());
+    QCOMPARE(results_table(w)->rowCount(), 0);
+    QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart (select a target)"));
+    QVERIFY(chart_points(w).isEmpty());
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed c.d:80")));
 }
 
@@ -231,17 +232,19 @@ void TestTargetEditing::control_rules_along_a_session()
          [&] { add(w, QStringLiteral("127.0.0.1"), server.port()); },
          {true, false, true, true, true, true}},
         {"running",
-         [&] { QTest::mouseClick(w.btn_start(), Qt::LeftButton); },
+         [&] { QTest::mouseClick(button(w, QStringLiteral("Start monitoring")), Qt::LeftButton); },
          {false, true, false, false, false, true}},
         {"stopped",
-         [&] { QTest::mouseClick(w.btn_stop(), Qt::LeftButton); },
+         [&] { QTest::mouseClick(button(w, QStringLiteral("Stop")), Qt::LeftButton); },
          {true, false, true, true, true, true}},
         {"emptied",
-         [&] { QTest::mouseClick(w.btn_remove(), Qt::LeftButton); },
+         [&] { QTest::mouseClick(button(w, QStringLiteral("Remove")), Qt::LeftButton); },
          {false, false, true, false, true, false}},
     };
-    const std::array<QPushButton*, 6> buttons = {w.btn_start(),  w.btn_stop(),   w.btn_add(),
-                                                 w.btn_remove(), w.btn_import(), w.btn_export()};
+    const std::array<QPushButton*, 6> buttons = {
+        button(w, QStringLiteral("Start monitoring")), button(w, QStringLiteral("Stop")),
+        button(w, QStringLiteral("Add target")),       button(w, QStringLiteral("Remove")),
+        button(w, QStringLiteral("Import TXT")),       button(w, QStringLiteral("Export TXT"))};
     for (const Step& step : steps) {
         step.act();
         for (std::size_t b = 0; b < buttons.size(); ++b)
@@ -249,7 +252,7 @@ void TestTargetEditing::control_rules_along_a_session()
                      qPrintable(QStringLiteral("%1: %2").arg(step.name, buttons[b]->text())));
     }
     QVERIFY(boxes.seen.isEmpty());
-    QVERIFY(!w.is_monitoring());
+    QVERIFY(!monitoring(w));
 }
 
 void TestTargetEditing::enter_adds_and_delete_removes_unless_monitoring()
@@ -266,17 +269,17 @@ void TestTargetEditing::enter_adds_and_delete_removes_unless_monitoring()
     };
 
     // Enter in the host field, and the keypad's Enter in the port field, add as the button.
-    w.in_host()->setText(loopback);
-    w.in_port()->setValue(server.port());
-    w.in_host()->setFocus();
-    QTest::keyClick(w.in_host(), Qt::Key_Return);
-    w.in_port()->setValue(1);
-    w.in_port()->setFocus();
-    QTest::keyClick(w.in_port(), Qt::Key_Enter);
+    host_field(w)->setText(loopback);
+    spin_box(w, QStringLiteral("Port:"))->setValue(server.port());
+    host_field(w)->setFocus();
+    QTest::keyClick(host_field(w), Qt::Key_Return);
+    spin_box(w, QStringLiteral("Port:"))->setValue(1);
+    spin_box(w, QStringLiteral("Port:"))->setFocus();
+    QTest::keyClick(spin_box(w, QStringLiteral("Port:")), Qt::Key_Enter);
     QCOMPARE(first_column(w), (QStringList{listed(server.port()), listed(1)}));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added 127.0.0.1:1")));
     // With the button's checks.
-    QTest::keyClick(w.in_port(), Qt::Key_Return);
+    QTest::keyClick(spin_box(w, QStringLiteral("Port:")), Qt::Key_Return);
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].title, QStringLiteral("Duplicado"));
     // The box took the window's activation with it.
@@ -285,20 +288,20 @@ void TestTargetEditing::enter_adds_and_delete_removes_unless_monitoring()
 
     // While monitoring neither key does anything, not even say why.
     w.start_monitor();
-    w.in_port()->setValue(2);
-    QTest::keyClick(w.in_port(), Qt::Key_Return);
-    w.table()->setFocus();
-    w.table()->selectRow(1);
-    QVERIFY(w.table()->hasFocus());
-    QTest::keyClick(w.table(), Qt::Key_Delete);
-    QCOMPARE(w.target_list().size(), std::size_t{2});
+    spin_box(w, QStringLiteral("Port:"))->setValue(2);
+    QTest::keyClick(spin_box(w, QStringLiteral("Port:")), Qt::Key_Return);
+    results_table(w)->setFocus();
+    results_table(w)->selectRow(1);
+    QVERIFY(results_table(w)->hasFocus());
+    QTest::keyClick(results_table(w), Qt::Key_Delete);
+    QCOMPARE(records(w).size(), std::size_t{2});
     QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Added 127.0.0.1:2")).isEmpty());
     QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Removed")).isEmpty());
     QCOMPARE(boxes.seen.size(), 1);
     w.stop_monitor();
 
     // Delete removes the selected target.
-    QTest::keyClick(w.table(), Qt::Key_Delete);
+    QTest::keyClick(results_table(w), Qt::Key_Delete);
     QCOMPARE(first_column(w), (QStringList{listed(server.port())}));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed 127.0.0.1:1")));
     QCOMPARE(boxes.seen.size(), 1);

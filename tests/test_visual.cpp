@@ -78,21 +78,24 @@ QList<double> probes(int count, double base, int fail_every)
 // six targets with set statistics, the second one's chart, a few log lines, running pills.
 void fill(MainWindow& w)
 {
-    w.ui_timer()->stop();
+    // The pills' clock: what they show is set below, not read from the run.
+    needed(find_only<QTimer>(
+               w, [](QTimer* timer) { return timer->isActive() && !timer->isSingleShot(); }),
+           "repeating timer", QStringLiteral("pills"))
+        ->stop();
     const std::vector<std::pair<std::string, int>> targets = {
         {"127.0.0.1", 8080}, {"127.0.0.1", 5432}, {"127.1.0.1", 7101},
         {"127.1.1.1", 7101}, {"192.0.2.10", 443}, {"192.0.2.11", 22}};
     for (const auto& [host, port] : targets)
         w.append_target(host, port);
-    const TargetList& list = w.target_list();
+    const TargetList& list = records(w);
     record_probes(*list[0], probes(12, 3.0, 0));
     record_probes(*list[1], probes(48, 24.0, 11));
     record_probes(*list[2], probes(20, 1.5, 0));
     record_probes(*list[3], {failed_probe, failed_probe}, reason::timeout);
     record_probes(*list[4], probes(6, 140.0, 3), reason::refused);
-    for (int row = 0; row < static_cast<int>(list.size()); ++row)
-        w.draw_row(row);
-    w.table()->selectRow(1);
+    draw_all_rows_now(w);
+    results_table(w)->selectRow(1);
 
     for (const char* line :
          {"[09:41:00] INFO  Added 127.0.0.1:8080",
@@ -100,7 +103,7 @@ void fill(MainWindow& w)
           "[09:41:02] OK    127.0.0.1:8080  3.12ms", "[09:41:02] FAIL  127.1.1.1:7101  TIMEOUT",
           "[09:41:03] FAIL  192.0.2.10:443  REFUSED"})
         w.append_log(QString::fromLatin1(line));
-    w.header_pills()->show_running(3, 6, 9);
+    header_pills(w)->show_running(3, 6, 9);
 }
 
 QImage render(const QSize& size)

@@ -8,6 +8,8 @@
 #include "results_table/results_table.h"
 #include "results_table/table_columns.h"
 #include "startup.h"
+#include "support/chart_reading.h"
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -26,9 +28,18 @@ namespace {
 // Every control of the controls card, and the two pills.
 QList<QWidget*> controls(const MainWindow& w)
 {
-    return {w.in_host(),    w.in_port(),    w.btn_add(),     w.btn_remove(),
-            w.btn_import(), w.btn_export(), w.in_interval(), w.in_timeout(),
-            w.btn_start(),  w.btn_stop(),   w.pill_state(),  w.pill_uptime()};
+    return {host_field(w),
+            spin_box(w, QStringLiteral("Port:")),
+            button(w, QStringLiteral("Add target")),
+            button(w, QStringLiteral("Remove")),
+            button(w, QStringLiteral("Import TXT")),
+            button(w, QStringLiteral("Export TXT")),
+            spin_box(w, QStringLiteral("Interval(s):")),
+            spin_box(w, QStringLiteral("Timeout(s):")),
+            button(w, QStringLiteral("Start monitoring")),
+            button(w, QStringLiteral("Stop")),
+            pill(w, QStringLiteral("Monitoring state:")),
+            pill(w, QStringLiteral("Uptime:"))};
 }
 
 // Where each of them lies, in the window's coordinates.
@@ -114,25 +125,27 @@ void TestWindowFit::everything_shows()
         QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(name_of(c)));
     }
     for (QPushButton* b :
-         {w.btn_add(), w.btn_remove(), w.btn_import(), w.btn_export(), w.btn_start(), w.btn_stop()})
+         {button(w, QStringLiteral("Add target")), button(w, QStringLiteral("Remove")),
+          button(w, QStringLiteral("Import TXT")), button(w, QStringLiteral("Export TXT")),
+          button(w, QStringLiteral("Start monitoring")), button(w, QStringLiteral("Stop"))})
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
-    const QHeaderView* header = w.table()->horizontalHeader();
-    for (int c = 0; c < w.table()->columnCount(); ++c)
+    const QHeaderView* header = results_table(w)->horizontalHeader();
+    for (int c = 0; c < results_table(w)->columnCount(); ++c)
         QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
-                 qPrintable(w.table()->horizontalHeaderItem(c)->text()));
+                 qPrintable(results_table(w)->horizontalHeaderItem(c)->text()));
 }
 
 void TestWindowFit::placeholder_shows_at_opening_size()
 {
     MainWindow w;
     show_at(w, QSize());
-    const QFontMetrics metrics = w.in_host()->fontMetrics();
-    const QString placeholder = w.in_host()->placeholderText();
+    const QFontMetrics metrics = host_field(w)->fontMetrics();
+    const QString placeholder = host_field(w)->placeholderText();
     // The field's text area is its width less the frame, paddings and margins around it.
-    const int around = w.in_host()->QLineEdit::sizeHint().width() -
+    const int around = host_field(w)->QLineEdit::sizeHint().width() -
                        17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    QVERIFY2(w.in_host()->width() - around >= metrics.horizontalAdvance(placeholder),
-             qPrintable(QStringLiteral("field %1 px").arg(w.in_host()->width())));
+    QVERIFY2(host_field(w)->width() - around >= metrics.horizontalAdvance(placeholder),
+             qPrintable(QStringLiteral("field %1 px").arg(host_field(w)->width())));
 }
 
 void TestWindowFit::long_host_leaves_controls_in_place()
@@ -147,14 +160,13 @@ void TestWindowFit::long_host_leaves_controls_in_place()
     const QList<QRect> before = places(w);
     w.append_target("127.0.0.1", 80);
     w.append_target(host.toStdString(), 65535);
-    w.table()->selectRow(1);
+    results_table(w)->selectRow(1);
     QTest::qWait(50); // layouts settle through posted requests, widget by widget
 
     QCOMPARE(w.size(), QSize(1180, 740));
     QCOMPARE(places(w), before);
     QVERIFY(!qobject_cast<QScrollArea*>(w.centralWidget())->horizontalScrollBar()->isVisible());
-    QVERIFY(w.latency_chart()->title()->width() <=
-            w.latency_chart()->title()->parentWidget()->width());
+    QVERIFY(chart_title(w)->width() <= chart_title(w)->parentWidget()->width());
 }
 
 void TestWindowFit::tab_leaves_the_table_both_ways()
@@ -166,28 +178,28 @@ void TestWindowFit::tab_leaves_the_table_both_ways()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
-    w.table()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.table()->hasFocus());
-    QTest::keyClick(w.table(), Qt::Key_Tab);
-    QVERIFY(!w.table()->hasFocus());
-    QVERIFY(w.log_pane()->hasFocus());
+    results_table(w)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(results_table(w)->hasFocus());
+    QTest::keyClick(results_table(w), Qt::Key_Tab);
+    QVERIFY(!results_table(w)->hasFocus());
+    QVERIFY(activity_log(w)->hasFocus());
 
-    w.table()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.table()->hasFocus());
-    QTest::keyClick(w.table(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(w.btn_start()->hasFocus());
+    results_table(w)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(results_table(w)->hasFocus());
+    QTest::keyClick(results_table(w), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(button(w, QStringLiteral("Start monitoring"))->hasFocus());
 
     // Arrow keys still move within it.
-    w.table()->setFocus(Qt::TabFocusReason);
-    w.table()->setCurrentCell(0, 0);
-    QTest::keyClick(w.table(), Qt::Key_Down);
-    QVERIFY(w.table()->hasFocus());
-    QCOMPARE(w.table()->currentRow(), 1);
+    results_table(w)->setFocus(Qt::TabFocusReason);
+    results_table(w)->setCurrentCell(0, 0);
+    QTest::keyClick(results_table(w), Qt::Key_Down);
+    QVERIFY(results_table(w)->hasFocus());
+    QCOMPARE(results_table(w)->currentRow(), 1);
 
     // And the log passes Tab on instead of keeping it.
-    w.log_pane()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.log_pane(), Qt::Key_Tab);
-    QVERIFY(!w.log_pane()->hasFocus());
+    activity_log(w)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(activity_log(w), Qt::Key_Tab);
+    QVERIFY(!activity_log(w)->hasFocus());
 }
 
 void TestWindowFit::target_text_keeps_its_port_data()
@@ -290,15 +302,16 @@ void TestWindowFit::neighbours_are_told_apart()
         listed.push_back(std::make_shared<TargetStats>(
             host.toStdString(), port,
             ip.isEmpty() ? std::nullopt : std::optional(ip.toStdString())));
-        w.table()->append_row(*listed.back(), no_results);
+        results_table(w)->append_row(*listed.back(), no_results);
     }
     show_at(w, QSize(1180, 740));
 
     const DelegateProbe probe;
     QSet<QString> shown;
-    for (int row = 0; row < w.table()->rowCount(); ++row) {
+    for (int row = 0; row < results_table(w)->rowCount(); ++row) {
         const auto& [host, port, ip] = targets[row];
-        const QStyleOptionViewItem option = probe.option_for(w.table(), row, col(Column::target));
+        const QStyleOptionViewItem option =
+            probe.option_for(results_table(w), row, col(Column::target));
         const QString port_text = QStringLiteral(":%1").arg(port);
         QVERIFY2(option.text.endsWith(port_text) || option.text.contains(port_text + u' '),
                  qPrintable(option.text));
@@ -307,7 +320,7 @@ void TestWindowFit::neighbours_are_told_apart()
         // The whole name stays in the tooltip.
         const QString whole = QStringLiteral("%1:%2").arg(host).arg(port) +
                               (ip.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ip));
-        QCOMPARE(w.table()->item(row, col(Column::target))->toolTip(), whole);
+        QCOMPARE(results_table(w)->item(row, col(Column::target))->toolTip(), whole);
     }
     QCOMPARE(shown.size(), targets.size());
 }
@@ -316,13 +329,14 @@ void TestWindowFit::selected_row_keeps_its_status_colour()
 {
     MainWindow w;
     w.append_target("127.0.0.1", 1);
-    w.target_list()[0]->record({true, 2.5, reason::ok});
-    w.draw_row(0);
-    w.table()->selectRow(0);
+    records(w)[0]->record({true, 2.5, reason::ok});
+    draw_rows_now(w, {0});
+    results_table(w)->selectRow(0);
     show_at(w, QSize(1180, 740));
 
-    const QRect cell = w.table()->visualRect(w.table()->model()->index(0, col(Column::status)));
-    const QImage image = w.table()->viewport()->grab(cell).toImage();
+    const QRect cell =
+        results_table(w)->visualRect(results_table(w)->model()->index(0, col(Column::status)));
+    const QImage image = results_table(w)->viewport()->grab(cell).toImage();
     // The theme's selection text colour is a pale grey; ONLINE stays green.
     int green = 0;
     for (int y = 0; y < image.height(); ++y)

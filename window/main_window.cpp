@@ -2,6 +2,7 @@
 
 #include "activity_log/log_pane.h"
 #include "control_widgets.h"
+#include "file_actions/file_dialogs.h"
 #include "file_actions/target_file_actions.h"
 #include "find_bar/find_bar.h"
 #include "header/header_pills.h"
@@ -36,13 +37,15 @@ constexpr double OPENING_SHARE = 0.8;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : MainWindow(system_file_dialogs(), parent) {}
+
+MainWindow::MainWindow(FileDialogs& dialogs, QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("%1 v%2").arg(APP_NAME, VERSION));
     setMinimumSize(1180, 740);
 
     lookups_ = std::make_unique<LookupProgress>(this);
-    file_actions_ = std::make_unique<TargetFileActions>(this, *lookups_);
+    file_actions_ = std::make_unique<TargetFileActions>(this, dialogs, *lookups_);
     signals_ = new Signals(this);
     signals_link_ = std::make_shared<SignalsLink>(signals_);
 
@@ -120,16 +123,6 @@ MainWindow::~MainWindow()
     signals_link_->close();
     if (worker)
         worker->stop();
-}
-
-QLabel* MainWindow::pill_state() const
-{
-    return pills_->state();
-}
-
-QLabel* MainWindow::pill_uptime() const
-{
-    return pills_->uptime();
 }
 
 QFrame* MainWindow::build_header_card(QWidget* parent)

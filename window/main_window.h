@@ -39,7 +39,10 @@ class StatusNotifier;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The file actions ask the system's dialogs.
     explicit MainWindow(QWidget* parent = nullptr);
+    // The file actions ask `dialogs`, which outlives the window.
+    explicit MainWindow(FileDialogs& dialogs, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Log pane and header pills. A line goes to the log at once, after any results still
@@ -71,40 +74,6 @@ public:
     void copy_selected_row();
     void export_results();
     void show_target(const QString& target);
-
-    // For the tests and benchmarks only: the window itself never calls what follows. ------
-
-    // Who answers the file actions' questions; none means the system's dialogs. Not owned.
-    void set_file_dialogs(FileDialogs* dialogs);
-
-    const TargetList& target_list() const { return targets; }
-    bool is_monitoring() const { return worker != nullptr; }
-    // Redraws a row from its record, and the chart when the row is the current one.
-    void draw_row(int row);
-
-    // The parts and widgets, for reading and driving them as a user would.
-    QLabel* lbl_title() const { return lbl_title_; }
-    QLabel* lbl_sub() const { return lbl_sub_; }
-    QLabel* pill_state() const;
-    QLabel* pill_uptime() const;
-    HeaderPills* header_pills() const { return pills_; }
-    QLineEdit* in_host() const { return in_host_; }
-    QSpinBox* in_port() const { return in_port_; }
-    QPushButton* btn_add() const { return btn_add_; }
-    QPushButton* btn_remove() const { return btn_remove_; }
-    QPushButton* btn_import() const { return btn_import_; }
-    QPushButton* btn_export() const { return btn_export_; }
-    QSpinBox* in_interval() const { return in_interval_; }
-    QSpinBox* in_timeout() const { return in_timeout_; }
-    QPushButton* btn_start() const { return btn_start_; }
-    QPushButton* btn_stop() const { return btn_stop_; }
-    ResultsTable* table() const { return table_; }
-    LatencyChart* latency_chart() const { return chart_; }
-    LogPane* log_pane() const { return log_; }
-    QTimer* ui_timer() const { return ui_timer_; }
-    // Where workers send their results, and what draws them.
-    Signals* signals() const { return signals_; }
-    ResultsDrawing* results_drawing() const { return drawing_; }
 
 private:
     QFrame* build_header_card(QWidget* parent);

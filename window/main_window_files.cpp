@@ -19,11 +19,6 @@ void MainWindow::connect_file_actions()
     connect(prometheus, &QAction::triggered, this, &MainWindow::export_for_prometheus);
 }
 
-void MainWindow::set_file_dialogs(FileDialogs* dialogs)
-{
-    file_actions_->set_file_dialogs(dialogs);
-}
-
 void MainWindow::export_targets()
 {
     if (const std::optional<QString> line = file_actions_->export_list(listed_targets(targets)))

@@ -53,8 +53,3 @@ void MainWindow::stop_monitor()
     append_log(info_line(QStringLiteral("Monitoring stopped")));
     update_controls_state();
 }
-
-void MainWindow::draw_row(int row)
-{
-    drawing_->draw_row(row); // and the chart follows when it is the current row
-}

@@ -115,5 +115,6 @@ void SlowNameServer::serve()
             reply.insert(reply.end(), std::begin(record), std::end(record));
         }
         ::sendto(fd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), from_size);
+        ++answers_;
     }
 }

@@ -19,6 +19,8 @@ public:
     // Empty when the server is listening, else why not.
     const std::string& error() const { return error_; }
     int queries() const { return queries_; }
+    // How many queries have been answered so far.
+    int answers() const { return answers_; }
 
 private:
     void serve();
@@ -27,6 +29,7 @@ private:
     int fd_ = -1;
     std::string error_;
     std::atomic<int> queries_{0};
+    std::atomic<int> answers_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

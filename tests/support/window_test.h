@@ -8,6 +8,8 @@
 #include "main_window.h"
 #include "results_table/results_table.h"
 #include "results_table/table_columns.h"
+#include "support/chart_reading.h"
+#include "support/window_parts.h"
 #include "target_stats.h"
 
 #include <QList>
@@ -37,14 +39,14 @@ inline void record_probes(TargetStats& target, const QList<double>& probes,
 
 inline QString cell_text(const MainWindow& w, int row, Column column)
 {
-    return w.table()->item(row, col(column))->text();
+    return results_table(w)->item(row, col(column))->text();
 }
 
 // The Target column, top to bottom.
 inline QStringList first_column(const MainWindow& w)
 {
     QStringList out;
-    for (int row = 0; row < w.table()->rowCount(); ++row)
+    for (int row = 0; row < results_table(w)->rowCount(); ++row)
         out << cell_text(w, row, Column::target);
     return out;
 }
@@ -53,7 +55,7 @@ inline QStringList first_column(const MainWindow& w)
 inline QStringList log_texts(const MainWindow& w)
 {
     QStringList out;
-    for (QTextBlock b = w.log_pane()->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = activity_log(w)->document()->begin(); b.isValid(); b = b.next())
         out << b.text();
     return out;
 }
@@ -62,7 +64,7 @@ inline QStringList log_texts(const MainWindow& w)
 inline QStringList last_log_lines(const MainWindow& w, int count)
 {
     QStringList out;
-    for (QTextBlock b = w.log_pane()->document()->lastBlock(); b.isValid() && out.size() < count;
+    for (QTextBlock b = activity_log(w)->document()->lastBlock(); b.isValid() && out.size() < count;
          b = b.previous())
         out.prepend(b.text());
     return out;
@@ -70,7 +72,7 @@ inline QStringList last_log_lines(const MainWindow& w, int count)
 
 inline QString last_log_line(const MainWindow& w)
 {
-    return w.log_pane()->document()->lastBlock().text();
+    return activity_log(w)->document()->lastBlock().text();
 }
 
 // A service on loopback that accepts every connection and closes it at once, as a probe's

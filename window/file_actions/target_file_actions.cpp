@@ -26,15 +26,10 @@ void say_not_saved(QWidget* window, const QString& path, const QString& reason)
 
 } // namespace
 
-FileDialogs& TargetFileActions::dialogs() const
-{
-    return dialogs_ != nullptr ? *dialogs_ : system_file_dialogs();
-}
-
 std::optional<QString> TargetFileActions::export_list(const std::vector<HostPort>& listed)
 {
-    const QString path = dialogs().save_file_name(window_, QStringLiteral("Export targets"),
-                                                  QStringLiteral("targets.txt"), FILE_FILTER);
+    const QString path = dialogs_.save_file_name(window_, QStringLiteral("Export targets"),
+                                                 QStringLiteral("targets.txt"), FILE_FILTER);
     if (path.isEmpty() || !save_or_say(path, write_target_file(listed)))
         return std::nullopt;
     return info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName()));
@@ -42,8 +37,8 @@ std::optional<QString> TargetFileActions::export_list(const std::vector<HostPort
 
 std::optional<QString> TargetFileActions::export_results(const std::function<QByteArray()>& results)
 {
-    const QString path = dialogs().save_file_name(window_, QStringLiteral("Export results"),
-                                                  QStringLiteral("results.csv"), CSV_FILTER);
+    const QString path = dialogs_.save_file_name(window_, QStringLiteral("Export results"),
+                                                 QStringLiteral("results.csv"), CSV_FILTER);
     if (path.isEmpty())
         return std::nullopt;
     const QByteArray bytes = results();
@@ -65,7 +60,7 @@ bool TargetFileActions::save_or_say(const QString& path, std::string_view bytes)
 std::optional<QString> TargetFileActions::export_for_prometheus(const std::vector<HostPort>& listed,
                                                                 int interval_s, int timeout_s)
 {
-    const QString folder = dialogs().folder_name(window_, QStringLiteral("Export for Prometheus"));
+    const QString folder = dialogs_.folder_name(window_, QStringLiteral("Export for Prometheus"));
     if (folder.isEmpty())
         return std::nullopt;
     if (const std::optional<FileFailure> failure =
@@ -83,7 +78,7 @@ std::optional<QString> TargetFileActions::import_into(const std::vector<HostPort
                                                       const LookupProgress::Append& append)
 {
     const QString path =
-        dialogs().open_file_name(window_, QStringLiteral("Import targets"), FILE_FILTER);
+        dialogs_.open_file_name(window_, QStringLiteral("Import targets"), FILE_FILTER);
     if (path.isEmpty())
         return std::nullopt;
     const TargetFileRead read = load_target_file(path, listed);

@@ -18,14 +18,12 @@ class QWidget;
 // that tells what was done.
 class TargetFileActions {
 public:
-    // `window` parents the dialogs and boxes; `lookups` looks up what an import adds.
-    TargetFileActions(QWidget* window, const LookupProgress& lookups)
-        : window_(window), lookups_(lookups)
+    // `window` parents the dialogs and boxes; `dialogs` answers the file questions and
+    // outlives the actions; `lookups` looks up what an import adds.
+    TargetFileActions(QWidget* window, FileDialogs& dialogs, const LookupProgress& lookups)
+        : window_(window), dialogs_(dialogs), lookups_(lookups)
     {
     }
-
-    // Who answers the file dialogs; none means the system's dialogs. Not owned.
-    void set_file_dialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
 
     // Asks where to, and writes `listed` there. Returns the log line saying so; none when the
     // user cancelled or the file could not be written (which a box has said).
@@ -46,11 +44,10 @@ public:
     std::optional<QString> export_results(const std::function<QByteArray()>& results);
 
 private:
-    FileDialogs& dialogs() const;
     // Writes `bytes` at `path`; false when it could not, after a box has said why.
     bool save_or_say(const QString& path, std::string_view bytes) const;
 
     QWidget* window_;
+    FileDialogs& dialogs_;
     const LookupProgress& lookups_;
-    FileDialogs* dialogs_ = nullptr;
 };

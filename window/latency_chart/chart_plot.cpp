@@ -12,14 +12,6 @@ constexpr double HEADROOM = 1.4;
 
 } // namespace
 
-QList<QPointF> ChartPlot::points() const
-{
-    QList<QPointF> all;
-    for (const QList<QPointF>& run : runs)
-        all.append(run);
-    return all;
-}
-
 ChartPlot chart_plot_for(const std::vector<std::optional<double>>& history)
 {
     ChartPlot plot;

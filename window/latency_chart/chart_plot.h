@@ -24,9 +24,6 @@ struct ChartPlot {
     QList<QList<QPointF>> runs;
     // The vertical scale runs from 0 to this many milliseconds.
     double top = CHART_DEFAULT_TOP_MS;
-
-    // Every point of every stretch, in order.
-    QList<QPointF> points() const;
 };
 
 // The chart of `history` (oldest first, none for a failed probe): its latest `CHART_SPAN`

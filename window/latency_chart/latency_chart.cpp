@@ -99,14 +99,6 @@ void LatencyChart::show_target(const TargetStats* target)
     axis_y_->setRange(0, plot.top);
 }
 
-QList<QPointF> LatencyChart::points() const
-{
-    QList<QPointF> all;
-    for (const QLineSeries* line : run_lines_)
-        all.append(line->points());
-    return all;
-}
-
 QLineSeries* LatencyChart::add_line()
 {
     auto* line = new QLineSeries(chart_);

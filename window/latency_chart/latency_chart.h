@@ -22,14 +22,6 @@ public:
     // Draws `target`'s history, or an empty chart with the axes as they were when none.
     void show_target(const TargetStats* target);
 
-    QLabel* title() const { return title_; }
-    QChart* chart() const { return chart_; }
-    QChartView* view() const { return view_; }
-    QValueAxis* axis_x() const { return axis_x_; }
-    QValueAxis* axis_y() const { return axis_y_; }
-    // Every point drawn, oldest first.
-    QList<QPointF> points() const;
-
 private:
     // Draws each stretch of successive successes as a line of its own, so that the line
     // breaks where probes failed.

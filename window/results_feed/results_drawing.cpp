@@ -64,13 +64,6 @@ void ResultsDrawing::draw(const QString* own_line)
     tell(changes, current_marked);
 }
 
-void ResultsDrawing::draw_row(int row)
-{
-    const std::vector<int> rows{row};
-    const QList<StatusChange> changes = status_.take(rows);
-    tell(changes, table_->mark_rows(rows));
-}
-
 void ResultsDrawing::tell(const QList<StatusChange>& changes, bool current_marked)
 {
     if (current_marked)

@@ -30,8 +30,6 @@ public:
     void add_line_now(const QString& line);
     // Draws everything waiting, now.
     void draw_now();
-    // Draws `row` from its record now, as a drawing would.
-    void draw_row(int row);
     // Lines sent wait to be drawn (the pace holds them for the next drawing).
     bool lines_waiting() { return inbox_.has_lines(); }
 

@@ -62,6 +62,8 @@ public:
     // hides it.
     bool select_position(int position);
 
+    // The records the rows show, in list order.
+    const TargetList& records() const { return targets_; }
     // The ten cells of the target at list position `position` as they are shown.
     QStringList row_texts(int position) const;
     // Every target as shown, with its history, in list order: what the results export writes.
