@@ -7,8 +7,10 @@
 // namespace that holds only loopback; the listener is a process of its own, so the CPU and
 // memory measured are the program's alone.
 //
-// With an argument, a file name, it also saves the screen there after three minutes and
-// prints the clock, for a look at the window under a real display (QT_QPA_PLATFORM=xcb).
+// With --sorted, the table is sorted by Last(ms), which every probe changes, and the figures
+// are named with "_sorted". With a file name, it also saves the screen there after three
+// minutes and prints the clock, for a look at the window under a real display
+// (QT_QPA_PLATFORM=xcb).
 #include "activity_log/log_pane.h"
 #include "main_window.h"
 #include "measure.h"
@@ -93,7 +95,10 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     apply_application_look(app);
-    const QString shot_path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QStringList args = QApplication::arguments().mid(1);
+    const bool sorted = args.removeAll(QStringLiteral("--sorted")) > 0;
+    const QString shot_path = args.isEmpty() ? QString() : args.first();
+    const std::string suffix = sorted ? "_sorted" : "";
 
     MainWindow w;
     w.show();
@@ -168,6 +173,8 @@ int main(int argc, char* argv[])
     std::int64_t probes_full = 0;
     double wall_full = 0;
 
+    if (sorted)
+        results_table(w)->sort_by(Column::last_ms);
     w.start_monitor();
     stalls.start();
     sampler.start(100);
@@ -273,12 +280,12 @@ int main(int argc, char* argv[])
                 load_average().c_str(), static_cast<long long>(bare_connects),
                 bare_per_connect * 1e6, program_per_probe * 1e6);
 
-    figure("display_lag_ms_10000", std::max(lag, log_lag));
-    figure("ui_stall_ms_10000", stalls.worst_ms());
-    figure("gui_cpu_10000", process);
-    figure("gui_thread_cpu_10000", gui);
-    figure("rss_growth_mb_10000", growth_mb);
-    figure("log_lines_not_shown_10000", static_cast<double>(lines.not_shown));
-    figure("process_cpu_ratio_10000", program_per_probe / bare_per_connect);
+    figure(("display_lag_ms_10000" + suffix).c_str(), std::max(lag, log_lag));
+    figure(("ui_stall_ms_10000" + suffix).c_str(), stalls.worst_ms());
+    figure(("gui_cpu_10000" + suffix).c_str(), process);
+    figure(("gui_thread_cpu_10000" + suffix).c_str(), gui);
+    figure(("rss_growth_mb_10000" + suffix).c_str(), growth_mb);
+    figure(("log_lines_not_shown_10000" + suffix).c_str(), static_cast<double>(lines.not_shown));
+    figure(("process_cpu_ratio_10000" + suffix).c_str(), program_per_probe / bare_per_connect);
     return 0;
 }

@@ -11,10 +11,13 @@
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"
+#include "support/widgets.h"
 #include "support/window_parts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -23,7 +26,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 #include <sys/resource.h>
 
 using namespace bench;
@@ -295,6 +301,59 @@ void log_line_figure()
     figure("log_line_us", cpu * 1e6 / drawn);
 }
 
+// How long the find field takes to apply a keystroke at 10,000 targets, from the key to the
+// table painted: each key of "127.0.2" typed and then taken back, and "Down only" ticked and
+// cleared, with the table sorted by Last(ms).
+void filter_keystroke_figure()
+{
+    MainWindow w;
+    w.resize(1376, 740);
+    w.show();
+    constexpr int count = 10000;
+    for (int i = 0; i < count; ++i)
+        w.append_target("127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250),
+                        7);
+    const TargetList& targets = records(w);
+    for (int i = 0; i < count; ++i)
+        targets[static_cast<std::size_t>(i)]->record(
+            i % 50 == 0 ? ProbeResult{false, std::nullopt, reason::refused}
+                        : ProbeResult{true, 1.0 + (i * 7919 % 1000) / 10.0, reason::ok});
+    draw_all_rows_now(w);
+    ResultsTable* table = results_table(w);
+    table->sort_by(Column::last_ms);
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    auto* field = find_named<QLineEdit>(w, QStringLiteral("Find targets"));
+    auto* down_only = find_named<QCheckBox>(w, QStringLiteral("Down only"));
+    std::vector<double> times;
+    const auto timed = [&](const std::function<void()>& press) {
+        QElapsedTimer clock;
+        clock.start();
+        press();
+        QCoreApplication::processEvents();
+        table->viewport()->repaint();
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    };
+    const QString typed = QStringLiteral("127.0.2");
+    for (const QChar c : typed)
+        timed([&] { QTest::keyClick(field, c.toLatin1()); });
+    const int shown_typed = table->shown_count();
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        timed([&] { QTest::keyClick(field, Qt::Key_Backspace); });
+    timed([&] { down_only->click(); });
+    const int shown_down = table->shown_count();
+    timed([&] { down_only->click(); });
+    std::printf("filter at %d targets (%s): %zu keystrokes, median %.2f ms, worst %.2f ms; "
+                "\"127.0.2\" showed %d, Down only %d\n",
+                count, load_average().c_str(), times.size(), median(times),
+                *std::ranges::max_element(times), shown_typed, shown_down);
+    for (const double t : times)
+        std::printf(" %.1f", t);
+    std::printf("\n");
+    figure("filter_keystroke_ms_10000", *std::ranges::max_element(times));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -304,6 +363,11 @@ int main(int argc, char* argv[])
     const ListenerProcess listeners(1000);
     QApplication app(argc, argv);
     apply_application_look(app);
+    // "window_bench filter" measures the find field alone.
+    if (argc > 1 && std::string_view(argv[1]) == "filter") {
+        filter_keystroke_figure();
+        return 0;
+    }
     burst_detail();
     log_figures();
     log_rss_figure();
@@ -311,5 +375,6 @@ int main(int argc, char* argv[])
     row_update_figure();
     ui_stall_figure(listeners.ports());
     gui_cpu_figure(listeners.ports());
+    filter_keystroke_figure();
     return 0;
 }

@@ -268,8 +268,12 @@ bool ResultsTable::arrange()
 
     // Rows past the targets shown are hidden (an appended row is hidden until placed); only
     // those whose state changes are touched.
+    // With the row header's updates off, each row's hiding costs the same whatever the count:
+    // otherwise the header works out every row's position again for each.
+    verticalHeader()->setUpdatesEnabled(false);
     for (int r = std::min(was_shown, shown_); r < std::max(was_shown, shown_); ++r)
         setRowHidden(r, r >= shown_);
+    verticalHeader()->setUpdatesEnabled(true);
 
     // The selected target stays selected where it now stands, and in sight if it was.
     if (selected) {
