@@ -9,6 +9,7 @@
 #include "results_table/table_columns.h"
 #include "startup.h"
 #include "support/chart_reading.h"
+#include "support/widgets.h"
 #include "support/window_parts.h"
 
 #include <QApplication>
@@ -186,7 +187,18 @@ void TestWindowFit::tab_leaves_the_table_both_ways()
 
     results_table(w)->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(results_table(w)->hasFocus());
+    // Before the rows, their column headers: Left and Right choose one, Enter sorts by it.
+    QHeaderView* headers = results_table(w)->horizontalHeader();
     QTest::keyClick(results_table(w), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(headers->hasFocus());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(headers, Qt::Key_Right);
+    QCOMPARE(spoken_name(headers), QStringLiteral("Column header: Last(ms)"));
+    QTest::keyClick(headers, Qt::Key_Return);
+    QCOMPARE(headers->sortIndicatorSection(), 3);
+    QCOMPARE(results_table(w)->accessibleDescription(),
+             QStringLiteral("Sorted by Last(ms), ascending"));
+    QTest::keyClick(headers, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(button(w, QStringLiteral("Start monitoring"))->hasFocus());
 
     // Arrow keys still move within it.

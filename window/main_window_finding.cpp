@@ -7,10 +7,13 @@
 #include "results_table/results_table.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QShortcut>
 
 void MainWindow::connect_finding()
 {
+    // The column headers come before the rows, as they stand above them.
+    QWidget::setTabOrder(table_->horizontalHeader(), table_);
     // By keyboard, a column is chosen with the arrow keys and sorted from the table's menu.
     auto* sort = new QAction(QStringLiteral("Sort by this column"), table_);
     connect(sort, &QAction::triggered, this, [this] {

@@ -3,6 +3,7 @@
 #include "results_table/results_delegate.h"
 #include "results_table/row_order.h"
 #include "results_table/row_view.h"
+#include "results_table/sort_header.h"
 #include "shown_values.h"
 
 #include <QHeaderView>
@@ -91,6 +92,7 @@ private:
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     : QTableWidget(0, COLUMN_COUNT, parent), targets_(targets)
 {
+    setHorizontalHeader(new SortHeader(this));
     setHorizontalHeaderLabels(column_headers());
     verticalHeader()->setVisible(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,7 +106,6 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     setWordWrap(false);
     setItemDelegate(new ResultsDelegate(this));
     // A click on a header sorts by its column; the table orders its rows itself.
-    horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { step_sort(static_cast<Column>(section)); });
     describe_order();
