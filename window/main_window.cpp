@@ -153,7 +153,7 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
 
     in_host_ = new HostField(card);
     in_host_->setPlaceholderText(QStringLiteral("IP o Dominio (ej: 192.0.2.10 o example.com)"));
-    in_port_ = make_spin_box(1, 65535, 80, card);
+    in_port_ = new PortField(card);
     btn_add_ = make_button(QStringLiteral("Add target"), {}, card);
     btn_remove_ = make_button(QStringLiteral("Remove"), QStringLiteral("Danger"), card);
     btn_import_ = make_button(QStringLiteral("Import TXT"), {}, card);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host_port.h"
+#include "target_list/port_field.h"
 #include "target_stats.h"
 
 #include <QMainWindow>
@@ -87,7 +88,7 @@ public:
     QLabel* pill_uptime() const;
     HeaderPills* header_pills() const { return pills_.get(); }
     QLineEdit* in_host() const { return in_host_; }
-    QSpinBox* in_port() const { return in_port_; }
+    PortField* in_port() const { return in_port_; }
     QPushButton* btn_add() const { return btn_add_; }
     QPushButton* btn_remove() const { return btn_remove_; }
     QPushButton* btn_import() const { return btn_import_; }
@@ -128,7 +129,7 @@ private:
     QLabel* lbl_sub_ = nullptr;
     std::unique_ptr<HeaderPills> pills_;
     QLineEdit* in_host_ = nullptr;
-    QSpinBox* in_port_ = nullptr;
+    PortField* in_port_ = nullptr;
     QPushButton* btn_add_ = nullptr;
     QPushButton* btn_remove_ = nullptr;
     QPushButton* btn_import_ = nullptr;

@@ -50,7 +50,13 @@ public:
     // equally. Call once the table is polished.
     void hold_header_width();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Opens the table's menu at the current cell, as the menu key does.
+    void open_menu_by_keyboard();
+
     // What a row shows and the status its last drawing found, shared by its cells.
     struct RowState;
     class ResultCell;
