@@ -327,8 +327,8 @@ void TestResultsExport::keys_open_the_table_menu()
         QVERIFY(offered.isEmpty());
         return;
     }
-    QCOMPARE(offered, (QStringList{"Copy", "Export results as CSV\u2026",
-                                   "Export for Prometheus\u2026"}));
+    QCOMPARE(offered,
+             (QStringList{"Copy", "Export results as CSV\u2026", "Export for Prometheus\u2026"}));
     // Beside the current row, not wherever the pointer happens to be.
     const QRect row = w.table()->visualRect(w.table()->model()->index(1, col(Column::status)));
     QCOMPARE(w.table()->viewport()->mapFromGlobal(opened_at).y(), row.center().y());

@@ -7,9 +7,9 @@
 #include "results_table/results_delegate.h"
 #include "results_table/results_table.h"
 #include "results_table/table_columns.h"
+#include "startup.h"
 #include "target_stats.h"
 #include "theme/colours.h"
-#include "startup.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>

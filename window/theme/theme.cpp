@@ -56,10 +56,10 @@ QTextEdit { background:@card; border:1px solid @card_border; border-radius:16px;
                                           .arg(disabled_button_look(DISABLED_BORDER)));
 
 // They draw on every platform what the theme means (visible focus, arrows inside the spin
-// boxes' rounded border, dark scroll bars, menus and tooltips), which the toolkit otherwise leaves undone or
-// draws in its own light colours. The sheet's first rule grounds every widget in the page
-// colour, labels included: a label on a card shows the card instead, and only the pills keep
-// a ground of their own.
+// boxes' rounded border, dark scroll bars, menus and tooltips), which the toolkit otherwise
+// leaves undone or draws in its own light colours. The sheet's first rule grounds every widget
+// in the page colour, labels included: a label on a card shows the card instead, and only the
+// pills keep a ground of their own.
 const QString DARK_QSS_ADDITIONS = with_colours(QStringLiteral(R"qss(
 QFrame#Card QLabel, QFrame#CardSoft QLabel { background:transparent; }
 QFrame#Card QLabel#Pill { background:@raised; }
