@@ -88,7 +88,7 @@ public:
     QLabel* pill_uptime() const;
     HeaderPills* header_pills() const { return pills_.get(); }
     QLineEdit* in_host() const { return in_host_; }
-    PortField* in_port() const { return in_port_; }
+    QSpinBox* in_port() const { return in_port_; }
     QPushButton* btn_add() const { return btn_add_; }
     QPushButton* btn_remove() const { return btn_remove_; }
     QPushButton* btn_import() const { return btn_import_; }
