@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
@@ -70,6 +71,11 @@ std::optional<FileFailure> save_prometheus_files(const QString& folder,
 
 TargetFileRead load_target_file(const QString& path, const std::vector<HostPort>& listed)
 {
+    // A named pipe would hold the caller until something wrote into it, and a device such as
+    // /dev/zero would never end: only a regular file is read. A missing one is left to the
+    // open below, which says so in the system's words.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return {{}, QStringLiteral("no es un archivo regular")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, file.errorString()};

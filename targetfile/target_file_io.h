@@ -30,7 +30,9 @@ std::optional<FileFailure> save_prometheus_files(const QString& folder,
                                                  int interval_s, int timeout_s);
 
 // What reading a target file gave: the targets it adds to `listed` (as read_target_file
-// accepts them), or the system's reason when the file could not be opened or read whole.
+// accepts them), or the reason it could not be read: the system's when it could not be opened
+// or read whole, or that it is not a regular file (a folder, pipe, socket or device), which is
+// said without opening it.
 struct TargetFileRead {
     std::vector<HostPort> targets;
     std::optional<QString> error;

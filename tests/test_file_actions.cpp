@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -26,9 +27,17 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -242,8 +251,15 @@ void TestFileActions::unreadable_file_is_said_and_changes_nothing_data()
     QTest::addColumn<QString>("path"); // relative to a fresh folder, or absolute
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << "missing.txt" << system_reason(ENOENT);
-    QTest::newRow("a folder") << "folder.txt"
-                              << "";
+    // Not a regular file: refused at once, without opening it. A pipe would hold the window
+    // until something wrote into it; a device such as /dev/zero would never end.
+    const QString not_regular = QStringLiteral("no es un archivo regular");
+    QTest::newRow("a folder") << "folder.txt" << not_regular;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a named pipe") << "pipe.txt" << not_regular;
+    QTest::newRow("a socket") << "socket.txt" << not_regular;
+    QTest::newRow("a device") << "/dev/null" << not_regular;
+#endif
 #ifdef Q_OS_LINUX
     // Opens, then fails on the first read.
     QTest::newRow("read fails") << "/proc/self/mem" << system_reason(EIO);
@@ -256,12 +272,50 @@ void TestFileActions::unreadable_file_is_said_and_changes_nothing()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+#ifdef Q_OS_UNIX
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt")));
+    QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(listening >= 0);
+    const auto close_socket = qScopeGuard([&] { ::close(listening); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socket_path = QFile::encodeName(dir.filePath(QStringLiteral("socket.txt")));
+    QVERIFY(socket_path.size() < qsizetype(sizeof address.sun_path));
+    std::memcpy(address.sun_path, socket_path.constData(), std::size_t(socket_path.size()));
+    QCOMPARE(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // Should the window open the pipe after all, a writer comes by after a while and lets it
+    // read to the end, so that the test fails on the time taken instead of hanging.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool imported = false;
+    std::thread writer([&] {
+        std::unique_lock lock(mutex);
+        if (done.wait_for(lock, std::chrono::seconds(5), [&] { return imported; }))
+            return;
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const auto stop_writer = qScopeGuard([&] {
+        {
+            std::lock_guard lock(mutex);
+            imported = true;
+        }
+        done.notify_one();
+        writer.join();
+    });
+#endif
     path = QDir(dir.path()).filePath(path);
     AnsweredWindow answered(path);
     MainWindow& w = answered.w;
     const int lines = log_lines(w);
 
+    // The box is answered by a timer of the window's own thread: the window stays responsive.
+    QElapsedTimer taken;
+    taken.start();
     w.import_targets();
+    QVERIFY2(taken.elapsed() < 1000, qPrintable(QString::number(taken.elapsed())));
 
     QCOMPARE(answered.dialogs.asked.size(), 1);
     expect_failure_box(answered.boxes, QStringLiteral("No se pudo importar"), path, reason);

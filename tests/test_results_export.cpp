@@ -13,11 +13,13 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void copy_puts_the_selected_row_on_the_clipboard();
     void the_export_reads_back_as_the_table_shows();
     void a_failed_export_is_said();
+    void keys_open_the_table_menu_data();
+    void keys_open_the_table_menu();
 };
 
 void TestResultsExport::initTestCase()
@@ -258,6 +262,63 @@ void TestResultsExport::a_failed_export_is_said()
              qPrintable(boxes.seen[0].text));
     QCOMPARE(last_log_line(w), last);
     QVERIFY(!QFile::exists(path));
+}
+
+void TestResultsExport::keys_open_the_table_menu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+Shift+F10")
+        << int(Qt::Key_F10) << int(Qt::ShiftModifier | Qt::ControlModifier) << false;
+}
+
+// The table's menu, by keyboard, at the current row: what is on it is what a right click
+// shows.
+void TestResultsExport::keys_open_the_table_menu()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    MainWindow w;
+    fill(w);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    results_table(w)->selectRow(1);
+    results_table(w)->setFocus();
+    QTRY_VERIFY(results_table(w)->hasFocus());
+
+    // The menu runs its own event loop: this notes what it offers and where, and closes it.
+    QStringList offered;
+    QPoint opened_at;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &closer, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible())
+            return;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                offered << action->text();
+        opened_at = menu->pos();
+        menu->close();
+    });
+    closer.start(10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    if (!opens) {
+        QVERIFY(offered.isEmpty());
+        return;
+    }
+    QCOMPARE(offered,
+             (QStringList{"Copy", "Export results as CSV\u2026", "Export for Prometheus\u2026",
+                          "Sort by this column", "Find\u2026"}));
+    // Beside the current row, not wherever the pointer happens to be.
+    const QRect row =
+        results_table(w)->visualRect(results_table(w)->model()->index(1, col(Column::status)));
+    QCOMPARE(results_table(w)->viewport()->mapFromGlobal(opened_at).y(), row.center().y());
 }
 
 QTEST_MAIN(TestResultsExport)

@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "support/window_test.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void chart_follows_the_current_row_through_removals();
     void control_rules_along_a_session();
     void enter_adds_and_delete_removes_unless_monitoring();
+    void port_field_adds_what_it_shows_data();
+    void port_field_adds_what_it_shows();
 };
 
 void TestTargetEditing::add_trims_logs_and_fills_a_row_of_dashes()
@@ -305,6 +308,78 @@ void TestTargetEditing::enter_adds_and_delete_removes_unless_monitoring()
     QCOMPARE(first_column(w), (QStringList{listed(server.port())}));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Removed 127.0.0.1:1")));
     QCOMPARE(boxes.seen.size(), 1);
+}
+
+void TestTargetEditing::port_field_adds_what_it_shows_data()
+{
+    QTest::addColumn<QString>("typed"); // keys typed into the emptied port field
+    QTest::addColumn<bool>("by_enter"); // Enter in the field, else a click on Add
+    QTest::addColumn<int>("added");     // the port added; 0: refused
+    QTest::addColumn<QString>("shown"); // what the field shows afterwards
+    struct Case {
+        const char* name;
+        QString typed;
+        int added;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, ""},
+        {"0", "0", 0, "0"},
+        {"65536 typed digit by digit", "65536", 0, "65536"},
+        {"a valid port", "8080", 8080, "8080"},
+        {"a valid port with spaces", " 443 ", 443, "443"},
+    };
+    for (const Case& c : cases)
+        for (const bool by_enter : {true, false})
+            QTest::addRow("%s, %s", c.name, by_enter ? "Enter" : "Add")
+                << c.typed << by_enter << c.added << c.shown;
+}
+
+// What the field shows is what Add takes, or nothing: the spin box's last valid port (80,
+// already listed here) never stands in for text that is not a port.
+void TestTargetEditing::port_field_adds_what_it_shows()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, by_enter);
+    QFETCH(int, added);
+    QFETCH(QString, shown);
+
+    MainWindow w;
+    BoxWatcher boxes;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    host_field(w)->setText(QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(button(w, QStringLiteral("Add target")), Qt::LeftButton);
+    QCOMPARE(first_column(w), QStringList{"127.0.0.1:80 (127.0.0.1)"});
+
+    spin_box(w, QStringLiteral("Port:"))->setFocus();
+    QTRY_VERIFY(spin_box(w, QStringLiteral("Port:"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(spin_box(w, QStringLiteral("Port:"))->text().trimmed(),
+             typed.trimmed()); // spaces go as they are typed
+    if (by_enter)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+        QTest::mouseClick(button(w, QStringLiteral("Add target")),
+                          Qt::LeftButton); // takes the focus from the field
+
+    if (added == 0) {
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Puerto inválido"));
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Ingresá un puerto entre 1 y 65535."));
+        QCOMPARE(boxes.seen[0].buttons, 1);
+        QCOMPARE(records(w).size(), std::size_t{1});
+        QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added 127.0.0.1:80")));
+    } else {
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(records(w).size(), std::size_t{2});
+        QCOMPARE(records(w)[1]->port, added);
+        QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Added 127.0.0.1:%1").arg(added)));
+    }
+    QCOMPARE(spin_box(w, QStringLiteral("Port:"))->text(), shown);
 }
 
 QTEST_MAIN(TestTargetEditing)

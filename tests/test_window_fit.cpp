@@ -11,18 +11,23 @@
 #include "support/chart_reading.h"
 #include "support/widgets.h"
 #include "support/window_parts.h"
+#include "target_stats.h"
+#include "theme/colours.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 
 namespace {
 
@@ -95,6 +100,8 @@ private Q_SLOTS:
     void neighbours_are_told_apart_data();
     void neighbours_are_told_apart();
     void selected_row_keeps_its_status_colour();
+    void tooltips_are_themed_and_wrapped_on_screen_data();
+    void tooltips_are_themed_and_wrapped_on_screen();
 };
 
 void TestWindowFit::everything_shows_data()
@@ -358,6 +365,70 @@ void TestWindowFit::selected_row_keeps_its_status_colour()
                 ++green;
         }
     QVERIFY2(green > 10, qPrintable(QStringLiteral("%1 green pixels").arg(green)));
+}
+
+void TestWindowFit::tooltips_are_themed_and_wrapped_on_screen_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("lines"); // at least
+    QTest::newRow("Target, a host of 253 characters") << col(Column::target) << 4;
+    QTest::newRow("Status") << col(Column::status) << 1;
+}
+
+// A cell's tooltip, shown as the pointer resting on the cell asks for it: in the theme's
+// colours, whole, on the screen, each line within the tip.
+void TestWindowFit::tooltips_are_themed_and_wrapped_on_screen()
+{
+    QFETCH(int, column);
+    QFETCH(int, lines);
+
+    QStringList labels;
+    for (const char first : {'a', 'b', 'c'})
+        labels << QString(62, QLatin1Char(first));
+    labels << QString(61, QLatin1Char('d')) << QStringLiteral("io");
+    const QString host = labels.join(u'.');
+    QCOMPARE(host.size(), 253);
+    MainWindow w;
+    w.append_target(host.toStdString(), 443);
+    records(w)[0]->record({false, std::nullopt, reason::refused});
+    draw_rows_now(w, {0});
+    show_at(w, QSize(1180, 740));
+
+    const QString whole = results_table(w)->item(0, column)->data(Qt::ToolTipRole).toString();
+    QVERIFY(!whole.isEmpty());
+    const QRect cell = results_table(w)->visualRect(results_table(w)->model()->index(0, column));
+    QHelpEvent rest(QEvent::ToolTip, cell.center(),
+                    results_table(w)->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(results_table(w)->viewport(), &rest);
+
+    QLabel* tip = nullptr;
+    const auto shown_tip = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowType() == Qt::ToolTip)
+                tip = qobject_cast<QLabel*>(top);
+        return tip;
+    };
+    QTRY_VERIFY(shown_tip() != nullptr);
+
+    // Whole: only line breaks were added, at spaces or within a long name.
+    const QStringList shown = tip->text().split(u'\n');
+    QVERIFY2(shown.size() >= lines, qPrintable(tip->text()));
+    QCOMPARE(shown.join(QString()).remove(u' '), QString(whole).remove(u' '));
+    for (const QString& line : shown)
+        QVERIFY2(tip->fontMetrics().horizontalAdvance(line) <= tip->contentsRect().width(),
+                 qPrintable(line));
+    QVERIFY2(tip->screen()->geometry().contains(tip->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(tip->x())
+                            .arg(tip->y())
+                            .arg(tip->width())
+                            .arg(tip->height())));
+
+    // The theme's raised ground and its text colour, not the toolkit's light tooltip.
+    const QImage image = tip->grab().toImage();
+    QCOMPARE(image.pixelColor(3, image.height() / 2), QColor(colour::raised));
+    QCOMPARE(tip->palette().color(QPalette::ToolTipText), QColor(colour::text));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestWindowFit)

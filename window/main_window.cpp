@@ -96,8 +96,8 @@ MainWindow::MainWindow(FileDialogs& dialogs, QWidget* parent) : QMainWindow(pare
     connect_monitoring();
     // The table's menu: the results' actions first, then the list's.
     connect_results_actions();
-    connect_finding();
     connect_file_actions();
+    connect_finding();
     connect(table_, &ResultsTable::itemSelectionChanged, this,
             &MainWindow::refresh_chart_from_selection);
 
@@ -154,7 +154,7 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
 
     in_host_ = new HostField(card);
     in_host_->setPlaceholderText(QStringLiteral("IP o Dominio (ej: 192.0.2.10 o example.com)"));
-    in_port_ = make_spin_box(1, 65535, 80, card);
+    in_port_ = new PortField(card);
     btn_add_ = make_button(QStringLiteral("Add target"), {}, card);
     btn_remove_ = make_button(QStringLiteral("Remove"), QStringLiteral("Danger"), card);
     btn_import_ = make_button(QStringLiteral("Import TXT"), {}, card);

@@ -2,6 +2,7 @@
 
 #include "host_port.h"
 #include "status/status_watch.h"
+#include "target_entry/port_field.h"
 #include "target_stats.h"
 
 #include <QMainWindow>
@@ -105,7 +106,7 @@ private:
     QLabel* lbl_sub_ = nullptr;
     HeaderPills* pills_ = nullptr;
     QLineEdit* in_host_ = nullptr;
-    QSpinBox* in_port_ = nullptr;
+    PortField* in_port_ = nullptr;
     QPushButton* btn_add_ = nullptr;
     QPushButton* btn_remove_ = nullptr;
     QPushButton* btn_import_ = nullptr;

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSpinBox>
 
 #include <functional>
 
@@ -24,9 +23,7 @@ void MainWindow::connect_target_editing()
     // table removes. They press the buttons, so that they follow the control rules: a
     // disabled button ignores them.
     connect(in_host_, &QLineEdit::returnPressed, btn_add_, &QPushButton::click);
-    // A spin box passes Enter on as its line edit's returnPressed.
-    if (auto* port_edit = in_port_->findChild<QLineEdit*>())
-        connect(port_edit, &QLineEdit::returnPressed, btn_add_, &QPushButton::click);
+    connect(in_port_, &PortField::entered, btn_add_, &QPushButton::click);
     auto* delete_key = new QShortcut(QKeySequence::Delete, table_);
     delete_key->setContext(Qt::WidgetShortcut);
     connect(delete_key, &QShortcut::activated, btn_remove_, &QPushButton::click);
@@ -45,13 +42,22 @@ void MainWindow::append_record(const HostPort& target, std::optional<std::string
 
 void MainWindow::add_target()
 {
-    const HostPort typed{in_host_->text().trimmed().toStdString(), in_port_->value()};
-    if (!is_valid_host(typed.host)) {
+    const std::string host = in_host_->text().trimmed().toStdString();
+    if (!is_valid_host(host)) {
         QMessageBox::warning(this, QStringLiteral("Host inválido"),
                              QStringLiteral("Ingresá una IP completa (x.x.x.x) o un dominio con "
                                             "punto (ej: example.com)."));
         return;
     }
+    // The port the field shows, never one it showed before: "0" or an emptied field is no
+    // port, and the field keeps it for the user to mend.
+    const std::optional<int> port = in_port_->typed_port();
+    if (!port) {
+        QMessageBox::warning(this, QStringLiteral("Puerto inválido"),
+                             QStringLiteral("Ingresá un puerto entre 1 y 65535."));
+        return;
+    }
+    const HostPort typed{host, *port};
     const std::vector<HostPort> added = without_duplicates({typed}, listed_targets(targets));
     if (added.empty()) {
         QMessageBox::information(this, QStringLiteral("Duplicado"),

@@ -1,10 +1,15 @@
 #include "results_table/results_delegate.h"
 
 #include "results_table/table_columns.h"
+#include "theme/tooltip_text.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -56,4 +61,18 @@ void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
         option->text =
             elide_target_text(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
     }
+}
+
+bool ResultsDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    if (event->type() != QEvent::ToolTip || tip.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QRect cell = view->visualRect(index);
+    const int width = tooltip_width(view->font(), view->screen()->availableGeometry().width());
+    // Given the view, the tip takes its style sheets, and with them the theme's colours.
+    QToolTip::showText(event->globalPos(), wrapped_tooltip(tip, view->font(), width), view,
+                       QRect(view->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
+    return true;
 }

@@ -5,11 +5,16 @@
 class QFontMetrics;
 
 // Draws the results table's cells: a target's name shortened so that its port stays in view,
-// and each cell's own text colour (ONLINE green, OFFLINE red) kept on the selected row.
+// and each cell's own text colour (ONLINE green, OFFLINE red) kept on the selected row; and
+// shows their tooltips, a long one wrapped.
 class ResultsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Shows a cell's tooltip broken into lines that fit the screen.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

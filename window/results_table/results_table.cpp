@@ -6,8 +6,11 @@
 #include "results_table/sort_header.h"
 #include "shown_values.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -112,6 +115,29 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
 }
 
 ResultsTable::~ResultsTable() = default;
+
+void ResultsTable::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F10 is the menu key's other name. Windows makes a menu of it by itself, but the
+    // toolkit elsewhere knows only the menu key. Taken here, the key is accepted, so a system
+    // that would make its own menu of it is not handed it.
+    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
+        open_menu_by_keyboard();
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void ResultsTable::open_menu_by_keyboard()
+{
+    // At the current cell when it is in view, else at the top of the rows.
+    const QRect cell = visualRect(currentIndex());
+    const QPoint in_view = viewport()->rect().contains(cell.center()) ? cell.center() : QPoint();
+    const QPoint at = viewport()->mapTo(this, in_view);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QCoreApplication::sendEvent(this, &menu);
+}
 
 const ResultsTable::RowState& ResultsTable::shown_on(int row) const
 {

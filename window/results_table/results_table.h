@@ -77,7 +77,13 @@ Q_SIGNALS:
     // The order or the filter changed, or the number of targets shown did.
     void arrangement_changed();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Opens the table's menu at the current cell, as the menu key does.
+    void open_menu_by_keyboard();
+
     // What a target's row shows and the status its last drawing found, shared by its cells.
     struct RowState;
     class Cell;

@@ -56,10 +56,10 @@ QTextEdit { background:@card; border:1px solid @card_border; border-radius:16px;
                                           .arg(disabled_button_look(DISABLED_BORDER)));
 
 // They draw on every platform what the theme means (visible focus, arrows inside the spin
-// boxes' rounded border, dark scroll bars), which the toolkit otherwise leaves undone or
-// draws in its own light colours. The sheet's first rule grounds every widget in the page
-// colour, labels included: a label on a card shows the card instead, and only the pills keep
-// a ground of their own.
+// boxes' rounded border, dark scroll bars, menus and tooltips), which the toolkit otherwise
+// leaves undone or draws in its own light colours. The sheet's first rule grounds every widget
+// in the page colour, labels included: a label on a card shows the card instead, and only the
+// pills keep a ground of their own.
 const QString DARK_QSS_ADDITIONS = with_colours(QStringLiteral(R"qss(
 QFrame#Card QLabel, QFrame#CardSoft QLabel { background:transparent; }
 QFrame#Card QLabel#Pill { background:@raised; }
@@ -93,6 +93,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background:transparent; }
 QMenu { background:@raised; border:1px solid @raised_border; padding:4px; }
 QMenu::item { background:transparent; padding:7px 16px; border-radius:8px; }
 QMenu::item:selected { background:@selection; border:1px solid @accent; }
+QToolTip { background:@raised; color:@text; border:1px solid @raised_border; padding:5px 8px; }
 )qss"));
 
 QString disabled_button_sheet(const QString& border)
