@@ -58,8 +58,7 @@ void TestResultsTable::a_marked_row_shows_its_record_and_only_it()
     const RowView expected = row_view_for(list.targets[1]->snapshot());
     QCOMPARE(list.table.item(1, col(Column::status))->text(), QStringLiteral("OFFLINE"));
     QCOMPARE(list.table.item(1, col(Column::reason))->text(), QStringLiteral("REFUSED"));
-    QCOMPARE(list.table.item(1, col(Column::status))->foreground().color(),
-             expected.status_colour);
+    QCOMPARE(list.table.item(1, col(Column::status))->foreground().color(), expected.status_colour);
     QCOMPARE(list.table.item(1, col(Column::success_pct))->text(), QStringLiteral("50.0"));
     QCOMPARE(list.result_cells(0), dashes);
 
