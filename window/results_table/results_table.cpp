@@ -357,6 +357,9 @@ void ResultsTable::set_filter(const QString& text, bool down_only)
     down_only_ = down_only;
     if (arrange())
         viewport()->update();
+    // What the filter found is read from its start, unless the selected target is kept.
+    if (!selected_position())
+        scrollToTop();
 }
 
 void ResultsTable::describe_order()
