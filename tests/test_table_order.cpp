@@ -104,6 +104,7 @@ private Q_SLOTS:
     void sorted();
     void header_clicks_step_through_the_orders();
     void a_moving_row_keeps_the_selection();
+    void drawings_keep_the_order_a_full_sort_gives();
     void down_only_follows_the_status();
     void text_filter_matches_host_and_port();
 };
@@ -238,6 +239,34 @@ void TestTableOrder::a_moving_row_keeps_the_selection()
     QCOMPARE(f.shown(), (QStringList{"c.example:1", "a.example:1"}));
     QCOMPARE(f.table.row_texts(0).first(), QStringLiteral("a.example:1"));
     QCOMPARE(f.table.row_texts(1).first(), QStringLiteral("c.example:1"));
+}
+
+void TestTableOrder::drawings_keep_the_order_a_full_sort_gives()
+{
+    // Drawings place only the rows they changed; after many, the order must be the one a
+    // sort of the whole table gives. Latencies repeat, so equal values meet often.
+    QList<Fed> fed;
+    for (int i = 0; i < 200; ++i)
+        fed.append({QStringLiteral("t%1.example:%2").arg(i % 7).arg(1000 + i), {}});
+    Fixture f(fed);
+    f.table.sort_by(Column::last_ms, Qt::DescendingOrder);
+    f.table.set_filter(QStringLiteral("t3"), false);
+    std::uint32_t seed = 7;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int drawing = 0; drawing < 40; ++drawing) {
+        std::vector<int> changed;
+        for (int i = 0; i < 30; ++i) {
+            const int position = static_cast<int>(next() % 200);
+            f.record(position, next() % 5 == 0 ? failed() : ms((next() % 40) / 2.0));
+            changed.push_back(position);
+        }
+        f.draw(changed);
+        if (drawing == 20)
+            f.table.set_filter({}, true); // down only, on the same order
+    }
+    const QStringList drawn = f.shown();
+    f.table.sort_by(Column::last_ms, Qt::DescendingOrder);
+    QCOMPARE(drawn, f.shown());
 }
 
 void TestTableOrder::down_only_follows_the_status()

@@ -228,7 +228,7 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
     const std::optional<int> selected = selected_position();
     const bool sorted_by_result = sort_column_ && *sort_column_ != Column::target;
     bool selected_marked = false;
-    bool moved = false;
+    std::vector<int> moved; // targets whose place may have changed
     const int listed =
         std::min(static_cast<int>(states_.size()), static_cast<int>(targets_.size()));
     // Only the rows in sight are repainted; the others are read when they come into sight.
@@ -242,18 +242,17 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
             continue;
         RowState& state = *states_[static_cast<std::size_t>(position)];
         state.stale = true;
-        if (sorted_by_result && refresh_key(state))
-            moved = true;
         const int row = row_of_[static_cast<std::size_t>(position)];
-        if (down_only_ && passes_filter(state) != (row >= 0))
-            moved = true;
+        if ((sorted_by_result && refresh_key(state)) ||
+            (down_only_ && passes_filter(state) != (row >= 0)))
+            moved.push_back(position);
         selected_marked = selected_marked || position == selected;
         if (row >= first_seen && row <= last_seen) {
             first_dirty = first_dirty < 0 ? row : std::min(first_dirty, row);
             last_dirty = std::max(last_dirty, row);
         }
     }
-    if (moved && arrange()) {
+    if (!moved.empty() && arrange(&moved)) {
         viewport()->update();
     } else if (first_dirty >= 0) {
         const QRect top = visualRect(model()->index(first_dirty, 0));
@@ -263,31 +262,58 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
     return selected_marked;
 }
 
-bool ResultsTable::arrange()
+bool ResultsTable::arrange(const std::vector<int>* moved)
 {
     const std::optional<int> selected = selected_position();
     const QRect sight = viewport()->rect();
     const bool selected_in_sight =
         selected && sight.intersects(visualRect(model()->index(currentRow(), 0)));
 
+    const bool by_target = sort_column_ == Column::target;
+    // Sorted by the column, equal values in list order; else in list order.
+    const auto before = [&](int a, int b) {
+        if (!sort_column_)
+            return a < b;
+        const RowState& sa = *states_[static_cast<std::size_t>(a)];
+        const RowState& sb = *states_[static_cast<std::size_t>(b)];
+        return sorts_before(by_target ? sa.target_key : sa.key, a,
+                            by_target ? sb.target_key : sb.key, b, sort_order_);
+    };
     std::vector<int> order;
     std::vector<int> left_out;
     order.reserve(states_.size());
-    for (const auto& state : states_)
-        (passes_filter(*state) ? order : left_out).push_back(state->position);
-    if (sort_column_) {
-        const bool by_target = *sort_column_ == Column::target;
-        std::ranges::sort(order, [&](int a, int b) {
-            const RowState& sa = *states_[static_cast<std::size_t>(a)];
-            const RowState& sb = *states_[static_cast<std::size_t>(b)];
-            return sorts_before(by_target ? sa.target_key : sa.key, a,
-                                by_target ? sb.target_key : sb.key, b, sort_order_);
-        });
+    if (moved == nullptr) {
+        for (const auto& state : states_)
+            (passes_filter(*state) ? order : left_out).push_back(state->position);
+        std::ranges::sort(order, before);
+    } else {
+        // Only `moved` can have left its place: the others keep their order, and the moved ones,
+        // sorted among themselves, are merged into it.
+        std::vector<char> is_moved(states_.size(), 0);
+        std::vector<int> placed;
+        for (const int position : *moved) {
+            if (is_moved[static_cast<std::size_t>(position)] != 0)
+                continue;
+            is_moved[static_cast<std::size_t>(position)] = 1;
+            (passes_filter(*states_[static_cast<std::size_t>(position)]) ? placed : left_out)
+                .push_back(position);
+        }
+        std::ranges::sort(placed, before);
+        std::vector<int> kept;
+        kept.reserve(static_cast<std::size_t>(shown_));
+        for (std::size_t r = 0; r < shown_at_.size(); ++r) {
+            const int position = shown_at_[r];
+            if (is_moved[static_cast<std::size_t>(position)] == 0)
+                (static_cast<int>(r) < shown_ ? kept : left_out).push_back(position);
+        }
+        std::ranges::merge(kept, placed, std::back_inserter(order), before);
     }
     const int was_shown = shown_;
     shown_ = static_cast<int>(order.size());
+    // Which targets the hidden rows hold does not matter.
+    const bool rows_changed =
+        shown_ != was_shown || !std::equal(order.begin(), order.end(), shown_at_.begin());
     order.insert(order.end(), left_out.begin(), left_out.end());
-    const bool moved = order != shown_at_;
     shown_at_ = std::move(order);
     row_of_.assign(states_.size(), -1);
     for (int r = 0; r < shown_; ++r)
@@ -315,9 +341,9 @@ bool ResultsTable::arrange()
                 scrollTo(at);
         }
     }
-    if (moved || was_shown != shown_)
+    if (rows_changed)
         Q_EMIT arrangement_changed();
-    return moved;
+    return rows_changed;
 }
 
 void ResultsTable::sort_by(std::optional<Column> column, Qt::SortOrder order)

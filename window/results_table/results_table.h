@@ -94,8 +94,9 @@ private:
     // Refreshes the sort key of `state` from its record; true when it changed.
     bool refresh_key(RowState& state);
     // Places every target the filter lets through, in order, and hides the rows left over;
-    // the selected target stays selected. Returns whether any row shows another target.
-    bool arrange();
+    // the selected target stays selected. With `moved`, only those targets can have changed
+    // place since the last arrangement. Returns whether any row shows another target.
+    bool arrange(const std::vector<int>* moved = nullptr);
     void describe_order();
 
     const TargetList& targets_;
