@@ -58,14 +58,11 @@ public:
     // Appends a record (with its address, looked up here) and a row of dashes for it.
     void append_target(const std::string& host, int port);
 
-    // Monitoring.
     void start_monitor();
     void stop_monitor();
 
-    // Latency chart.
     void refresh_chart_from_selection();
 
-    // Target list files.
     void export_targets();
     void import_targets();
     // The results table's "Export for Prometheus…": the list, the interval and the time-out.

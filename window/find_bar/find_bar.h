@@ -16,7 +16,6 @@ public:
 
     // Shows the bar with the focus in its field; with `down_only`, ticks "Down only" too.
     void open(bool down_only = false);
-    // Clears both and hides the bar.
     void clear_and_close();
     // "Showing 3 of 10,000 targets".
     void show_count(int shown, int total);

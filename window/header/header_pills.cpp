@@ -27,7 +27,6 @@ QLabel* make_pill_label(QWidget* parent)
     return label;
 }
 
-// The width `label` asks for to show `text` as a pill.
 int width_showing(QLabel* label, const QString& text)
 {
     const QString shown = label->text();

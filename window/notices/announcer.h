@@ -19,7 +19,6 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* parent);
 
-    // Speaks `message` now.
     void announce(const QString& message);
     // Speaks the changes of one drawing as one message, each as `status_announcement` words
     // it.

@@ -120,7 +120,6 @@ private:
         });
     }
 
-    // Hears the service's clicks and closings, from the first message on.
     void listen(QDBusConnection& bus)
     {
         if (listening_)

@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -65,14 +65,10 @@ NoticeText notice_text(const QList<StatusChange>& changes)
     return text;
 }
 
-StatusNotifier::StatusNotifier(QWidget* window)
+StatusNotifier::StatusNotifier(QWidget* window, std::unique_ptr<NoticeClock> clock)
     : QObject(window), window_(window), notice_(make_desktop_notice(window, this)),
-      timer_(new QTimer(this))
+      clock_(std::move(clock))
 {
-    timer_->setSingleShot(true);
-    // A coarse timer may fire a little early, and the spacing is a promise.
-    timer_->setTimerType(Qt::PreciseTimer);
-    connect(timer_, &QTimer::timeout, this, &StatusNotifier::notify);
     connect(notice_, &DesktopNotice::clicked, this, &StatusNotifier::open_window);
     window_->installEventFilter(this);
 }
@@ -92,13 +88,14 @@ void StatusNotifier::take(const QList<StatusChange>& changes)
         }
     }
     news_ = true;
-    if (timer_->isActive())
+    if (due_)
         return;
     // Gather what follows closely, and keep the least time since the last notification.
-    using namespace std::chrono;
-    const auto spaced =
-        duration_cast<milliseconds>(last_notified_ + NOTICE_SPACING - steady_clock::now());
-    timer_->start(std::max(NOTICE_GATHERING, spaced));
+    NoticeClock::time_point at = clock_->now() + NOTICE_GATHERING;
+    if (last_notified_)
+        at = std::max(at, *last_notified_ + NOTICE_SPACING);
+    due_ = true;
+    clock_->wake_at(at, [this] { notify(); });
 }
 
 bool StatusNotifier::eventFilter(QObject* watched, QEvent* event)
@@ -113,10 +110,11 @@ bool StatusNotifier::eventFilter(QObject* watched, QEvent* event)
 
 void StatusNotifier::notify()
 {
+    due_ = false;
     if (!news_ || window_->isActiveWindow())
         return;
     news_ = false;
-    last_notified_ = std::chrono::steady_clock::now();
+    last_notified_ = clock_->now();
     const NoticeText text = notice_text(unseen_);
     shown_first_ = text.first_target;
     notice_->show(text.title, text.body);
@@ -127,7 +125,8 @@ void StatusNotifier::notify()
 
 void StatusNotifier::forget_unseen()
 {
-    timer_->stop();
+    clock_->cancel();
+    due_ = false;
     unseen_.clear();
     unseen_at_.clear();
     news_ = false;

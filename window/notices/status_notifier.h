@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notices/notice_clock.h"
 #include "status/status_change.h"
 
 #include <QHash>
@@ -8,9 +9,10 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 class DesktopNotice;
-class QTimer;
 class QWidget;
 
 // How long changes are gathered into one notification after the first of them, and the least
@@ -39,8 +41,10 @@ NoticeText notice_text(const QList<StatusChange>& changes);
 class StatusNotifier : public QObject {
     Q_OBJECT
 public:
-    // Notifies for `window`, which also owns the notifier.
-    explicit StatusNotifier(QWidget* window);
+    // Notifies for `window`, which also owns the notifier, spacing the notifications by
+    // `clock`.
+    explicit StatusNotifier(QWidget* window,
+                            std::unique_ptr<NoticeClock> clock = steady_notice_clock());
 
     // The changes one drawing found, in order. Cheap: the notification itself is made later.
     void take(const QList<StatusChange>& changes);
@@ -62,10 +66,11 @@ private:
 
     QWidget* window_;
     DesktopNotice* notice_;
-    QTimer* timer_;
+    std::unique_ptr<NoticeClock> clock_;
+    bool due_ = false;                    // a notification is due at the clock's wake-up
     QList<StatusChange> unseen_;          // since the window was last active, each target once
     QHash<QString, qsizetype> unseen_at_; // by target: its place in unseen_
     bool news_ = false;                   // unseen_ changed since the last notification
     QString shown_first_;                 // the target the notification on show names first
-    std::chrono::steady_clock::time_point last_notified_{};
+    std::optional<NoticeClock::time_point> last_notified_;
 };

@@ -28,7 +28,6 @@ public:
     // Logs `line` the window writes now, after everything sent before it, and draws. The line
     // never waits and is never skipped.
     void add_line_now(const QString& line);
-    // Draws everything waiting, now.
     void draw_now();
     // Lines sent wait to be drawn (the pace holds them for the next drawing).
     bool lines_waiting() { return inbox_.has_lines(); }
@@ -46,7 +45,6 @@ Q_SIGNALS:
 private:
     // Draws what waits, then the window's `own_line` if any.
     void draw(const QString* own_line);
-    // Tells what a drawing found.
     void tell(const QList<StatusChange>& changes, bool current_marked);
     // On the first result after a drawing: the next drawing is one period away.
     void schedule();

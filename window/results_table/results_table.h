@@ -88,7 +88,6 @@ private:
     struct RowState;
     class Cell;
 
-    // The state of the target shown on `row`.
     const RowState& shown_on(int row) const;
     bool passes_filter(const RowState& state) const;
     // Refreshes the sort key of `state` from its record; true when it changed.

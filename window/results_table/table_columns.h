@@ -19,7 +19,6 @@ enum class Column {
 
 inline constexpr int COLUMN_COUNT = static_cast<int>(Column::count);
 
-// The column's position in the table.
 constexpr int col(Column column)
 {
     return static_cast<int>(column);
