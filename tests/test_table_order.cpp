@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -221,8 +220,7 @@ void TestTableOrder::a_moving_row_keeps_the_selection()
     // b becomes the slowest, a the fastest stays: b moves to the bottom, still selected.
     f.record(1, ms(99));
     QVERIFY(f.table.mark_rows({1})); // the selected target was among them
-    // It moves within a reorder period, not necessarily at once.
-    QTRY_COMPARE(f.shown(), (QStringList{"a.example:1", "c.example:1", "b.example:1"}));
+    QCOMPARE(f.shown(), (QStringList{"a.example:1", "c.example:1", "b.example:1"}));
     QCOMPARE(f.selected(), QStringLiteral("b.example:1"));
     QCOMPARE(f.table.selected_position(), std::optional<int>(1));
     QCOMPARE(f.table.item(2, col(Column::last_ms))->text(), QStringLiteral("99.00"));
@@ -231,7 +229,7 @@ void TestTableOrder::a_moving_row_keeps_the_selection()
     // Others moving around it leave it where it is, selected.
     f.record(0, ms(200));
     QVERIFY(!f.table.mark_rows({0}));
-    QTRY_COMPARE(f.shown(), (QStringList{"c.example:1", "b.example:1", "a.example:1"}));
+    QCOMPARE(f.shown(), (QStringList{"c.example:1", "b.example:1", "a.example:1"}));
     QCOMPARE(f.selected(), QStringLiteral("b.example:1"));
 
     // Removed under the sort, the row below takes its place; the list drops the right one.
@@ -266,10 +264,6 @@ void TestTableOrder::drawings_keep_the_order_a_full_sort_gives()
         if (drawing == 20)
             f.table.set_filter({}, true); // down only, on the same order
     }
-    // Rows still waiting for their reorder period are placed when it ends.
-    auto* reorder = f.table.findChild<QTimer*>();
-    QVERIFY(reorder != nullptr);
-    QTRY_VERIFY(!reorder->isActive());
     const QStringList drawn = f.shown();
     f.table.sort_by(Column::last_ms, Qt::DescendingOrder);
     QCOMPARE(drawn, f.shown());

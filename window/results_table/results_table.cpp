@@ -93,7 +93,7 @@ private:
 };
 
 ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
-    : QTableWidget(0, COLUMN_COUNT, parent), targets_(targets), reorder_timer_(new QTimer(this))
+    : QTableWidget(0, COLUMN_COUNT, parent), targets_(targets)
 {
     setHorizontalHeader(new SortHeader(this));
     setHorizontalHeaderLabels(column_headers());
@@ -108,11 +108,6 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     // One line per target, shortened where it must be so that targets stay told apart.
     setWordWrap(false);
     setItemDelegate(new ResultsDelegate(this));
-    reorder_timer_->setSingleShot(true);
-    connect(reorder_timer_, &QTimer::timeout, this, [this] {
-        if (place_pending())
-            viewport()->update();
-    });
     // A click on a header sorts by its column; the table orders its rows itself.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { step_sort(static_cast<Column>(section)); });
@@ -189,11 +184,9 @@ void ResultsTable::remove_row_of(int position)
     const auto at = row >= 0 ? shown_at_.begin() + row : std::ranges::find(shown_at_, position);
     shown_at_.erase(at);
     states_.erase(states_.begin() + position);
-    std::erase(pending_moves_, position);
-    for (std::vector<int>* positions : {&shown_at_, &pending_moves_})
-        for (int& p : *positions)
-            if (p > position)
-                --p;
+    for (int& shown : shown_at_)
+        if (shown > position)
+            --shown;
     for (std::size_t p = static_cast<std::size_t>(position); p < states_.size(); ++p)
         states_[p]->position = static_cast<int>(p);
     row_of_.assign(states_.size(), -1);
@@ -235,7 +228,7 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
     const std::optional<int> selected = selected_position();
     const bool sorted_by_result = sort_column_ && *sort_column_ != Column::target;
     bool selected_marked = false;
-    bool membership_changed = false;
+    std::vector<int> moved; // targets whose place may have changed
     const int listed =
         std::min(static_cast<int>(states_.size()), static_cast<int>(targets_.size()));
     // Only the rows in sight are repainted; the others are read when they come into sight.
@@ -250,25 +243,16 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
         RowState& state = *states_[static_cast<std::size_t>(position)];
         state.stale = true;
         const int row = row_of_[static_cast<std::size_t>(position)];
-        const bool joins_or_leaves = down_only_ && passes_filter(state) != (row >= 0);
-        if ((sorted_by_result && refresh_key(state)) || joins_or_leaves)
-            pending_moves_.push_back(position);
-        membership_changed = membership_changed || joins_or_leaves;
+        if ((sorted_by_result && refresh_key(state)) ||
+            (down_only_ && passes_filter(state) != (row >= 0)))
+            moved.push_back(position);
         selected_marked = selected_marked || position == selected;
         if (row >= first_seen && row <= last_seen) {
             first_dirty = first_dirty < 0 ? row : std::min(first_dirty, row);
             last_dirty = std::max(last_dirty, row);
         }
     }
-    bool rearranged = false;
-    if (!pending_moves_.empty()) {
-        const qint64 since = arranged_at_.isValid() ? arranged_at_.elapsed() : REORDER_PERIOD_MS;
-        if (membership_changed || since >= REORDER_PERIOD_MS)
-            rearranged = place_pending();
-        else if (!reorder_timer_->isActive())
-            reorder_timer_->start(static_cast<int>(REORDER_PERIOD_MS - since));
-    }
-    if (rearranged) {
+    if (!moved.empty() && arrange(&moved)) {
         viewport()->update();
     } else if (first_dirty >= 0) {
         const QRect top = visualRect(model()->index(first_dirty, 0));
@@ -278,19 +262,8 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
     return selected_marked;
 }
 
-bool ResultsTable::place_pending()
-{
-    std::vector<int> moved;
-    moved.swap(pending_moves_);
-    return arrange(&moved);
-}
-
 bool ResultsTable::arrange(const std::vector<int>* moved)
 {
-    arranged_at_.start();
-    reorder_timer_->stop();
-    if (moved == nullptr)
-        pending_moves_.clear(); // every target is placed anew
     const std::optional<int> selected = selected_position();
     const QRect sight = viewport()->rect();
     const bool selected_in_sight =

@@ -5,10 +5,8 @@
 #include "status/status_history.h"
 #include "target_stats.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -28,11 +26,6 @@
 class ResultsTable : public QTableWidget {
     Q_OBJECT
 public:
-    // Rows whose values changed move to their new places at most this often, so that a sorted
-    // table reads calmly and costs no more to repaint than a person can follow. A target
-    // joining or leaving the rows shown (Down only) moves at once.
-    static constexpr int REORDER_PERIOD_MS = 200;
-
     // `targets` is the window's list; it outlives the table, and the table is told of every
     // change of its membership.
     ResultsTable(const TargetList& targets, QWidget* parent);
@@ -103,8 +96,6 @@ private:
     // the selected target stays selected. With `moved`, only those targets can have changed
     // place since the last arrangement. Returns whether any row shows another target.
     bool arrange(const std::vector<int>* moved = nullptr);
-    // Places the targets whose values changed since the last arrangement.
-    bool place_pending();
     void describe_order();
 
     const TargetList& targets_;
@@ -117,8 +108,5 @@ private:
     Qt::SortOrder sort_order_ = Qt::AscendingOrder;
     QString filter_text_;
     bool down_only_ = false;
-    bool arrange_pending_ = false;   // appended rows wait to be placed
-    std::vector<int> pending_moves_; // targets whose sort key changed since the last arrangement
-    QElapsedTimer arranged_at_;
-    QTimer* reorder_timer_;
+    bool arrange_pending_ = false; // appended rows wait to be placed
 };
