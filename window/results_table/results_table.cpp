@@ -148,7 +148,7 @@ void ResultsTable::append_row(const TargetStats& target, const StatusHistory& hi
 {
     const int position = static_cast<int>(states_.size());
     auto state = std::make_unique<RowState>(target, history, position);
-    if (sort_column_ && *sort_column_ != Column::target)
+    if (sorted_by_result())
         refresh_key(*state);
     states_.push_back(std::move(state));
     const int row = rowCount();
@@ -189,14 +189,12 @@ void ResultsTable::remove_row_of(int position)
             --shown;
     for (std::size_t p = static_cast<std::size_t>(position); p < states_.size(); ++p)
         states_[p]->position = static_cast<int>(p);
-    row_of_.assign(states_.size(), -1);
     if (row >= 0) {
         --shown_;
         if (shown_ < rowCount())
             setRowHidden(shown_, true); // the first of the hidden ones moved up into it
     }
-    for (int r = 0; r < shown_; ++r)
-        row_of_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(r)])] = r;
+    index_rows();
     viewport()->update();
     Q_EMIT arrangement_changed();
 }
@@ -218,6 +216,18 @@ bool ResultsTable::passes_filter(const RowState& state) const
     return filter_text_.isEmpty() || state.name.contains(filter_text_, Qt::CaseInsensitive);
 }
 
+bool ResultsTable::sorted_by_result() const
+{
+    return sort_column_ && *sort_column_ != Column::target;
+}
+
+void ResultsTable::index_rows()
+{
+    row_of_.assign(states_.size(), -1);
+    for (int r = 0; r < shown_; ++r)
+        row_of_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(r)])] = r;
+}
+
 bool ResultsTable::filtered() const
 {
     return down_only_ || !filter_text_.isEmpty();
@@ -226,7 +236,7 @@ bool ResultsTable::filtered() const
 bool ResultsTable::mark_rows(const std::vector<int>& positions)
 {
     const std::optional<int> selected = selected_position();
-    const bool sorted_by_result = sort_column_ && *sort_column_ != Column::target;
+    const bool keyed = sorted_by_result(); // the marked rows' keys change
     bool selected_marked = false;
     std::vector<int> moved; // targets whose place may have changed
     const int listed =
@@ -243,8 +253,7 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
         RowState& state = *states_[static_cast<std::size_t>(position)];
         state.stale = true;
         const int row = row_of_[static_cast<std::size_t>(position)];
-        if ((sorted_by_result && refresh_key(state)) ||
-            (down_only_ && passes_filter(state) != (row >= 0)))
+        if ((keyed && refresh_key(state)) || (down_only_ && passes_filter(state) != (row >= 0)))
             moved.push_back(position);
         selected_marked = selected_marked || position == selected;
         if (row >= first_seen && row <= last_seen) {
@@ -315,9 +324,7 @@ bool ResultsTable::arrange(const std::vector<int>* moved)
         shown_ != was_shown || !std::equal(order.begin(), order.end(), shown_at_.begin());
     order.insert(order.end(), left_out.begin(), left_out.end());
     shown_at_ = std::move(order);
-    row_of_.assign(states_.size(), -1);
-    for (int r = 0; r < shown_; ++r)
-        row_of_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(r)])] = r;
+    index_rows();
 
     // Rows past the targets shown are hidden (an appended row is hidden until placed); only
     // those whose state changes are touched.
@@ -352,7 +359,7 @@ void ResultsTable::sort_by(std::optional<Column> column, Qt::SortOrder order)
         column.reset();
     sort_column_ = column;
     sort_order_ = order;
-    if (sort_column_ && *sort_column_ != Column::target)
+    if (sorted_by_result())
         for (const auto& state : states_)
             refresh_key(*state);
     // The arrow shows only while sorted, so that the headers keep their width otherwise.

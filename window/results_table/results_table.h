@@ -47,13 +47,10 @@ public:
     void sort_by(std::optional<Column> column, Qt::SortOrder order = Qt::AscendingOrder);
     // What a click on `column`'s header does: ascending, then descending, then the list's order.
     void step_sort(Column column);
-    std::optional<Column> sort_column() const { return sort_column_; }
-    Qt::SortOrder sort_order() const { return sort_order_; }
 
     // Shows only the targets whose "host:port" holds `text` (any case), and of those only the
     // OFFLINE ones when `down_only`.
     void set_filter(const QString& text, bool down_only);
-    bool filtered() const;
     int shown_count() const { return shown_; }
 
     // The list position of the target on the selected row, or none.
@@ -90,6 +87,11 @@ private:
 
     const RowState& shown_on(int row) const;
     bool passes_filter(const RowState& state) const;
+    bool filtered() const;
+    // Sorted by a column whose values results change (any but Target).
+    bool sorted_by_result() const;
+    // Each shown target's row, from the rows' targets.
+    void index_rows();
     // Refreshes the sort key of `state` from its record; true when it changed.
     bool refresh_key(RowState& state);
     // Places every target the filter lets through, in order, and hides the rows left over;
