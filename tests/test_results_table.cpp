@@ -1,10 +1,15 @@
 // The results table alone, over a list of its own: a marked row shows its record again, the
-// others stay as they were, and marks past the end of the list are ignored.
+// others stay as they were, and marks past the end of the list are ignored. Its cells look
+// exactly as the style would draw them.
+#include "results_table/results_delegate.h"
 #include "results_table/results_table.h"
 #include "results_table/row_view.h"
 #include "results_table/table_columns.h"
 #include "status/status_watch.h"
+#include "theme/theme.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -33,6 +38,18 @@ struct TwoTargets {
     ResultsTable table{targets, &window};
 };
 
+// The cells as the style draws them, text and all, with the table's own colours and
+// shortened target names.
+class StyleDrawn : public ResultsDelegate {
+public:
+    using ResultsDelegate::ResultsDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index); // through our initStyleOption
+    }
+};
+
 } // namespace
 
 class TestResultsTable : public QObject {
@@ -40,6 +57,8 @@ class TestResultsTable : public QObject {
 private Q_SLOTS:
     void a_marked_row_shows_its_record_and_only_it();
     void marks_past_the_end_are_ignored();
+    void cells_look_as_the_style_draws_them_data();
+    void cells_look_as_the_style_draws_them();
 };
 
 void TestResultsTable::a_marked_row_shows_its_record_and_only_it()
@@ -73,6 +92,68 @@ void TestResultsTable::marks_past_the_end_are_ignored()
     QVERIFY(!list.draw({2, -1, 99}));
     QCOMPARE(list.table.rowCount(), 2);
     QCOMPARE(list.result_cells(0), QStringList(COLUMN_COUNT - 1, QStringLiteral("\u2014")));
+}
+
+void TestResultsTable::cells_look_as_the_style_draws_them_data()
+{
+    QTest::addColumn<bool>("themed"); // the theme, once given, stays for the rows after
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("select");
+    // The style's own colours, where selected text is drawn in another colour.
+    QTest::newRow("unthemed, a row selected") << false << 1100 << true;
+    QTest::newRow("wide") << true << 1100 << false;
+    QTest::newRow("a row selected") << true << 1100 << true;
+    // Columns too narrow for their words: the style shortens them.
+    QTest::newRow("narrow") << true << 420 << true;
+}
+
+void TestResultsTable::cells_look_as_the_style_draws_them()
+{
+    QFETCH(bool, themed);
+    QFETCH(int, width);
+    QFETCH(bool, select);
+    if (themed)
+        apply_theme(*qApp);
+    QWidget window;
+    TargetList targets;
+    StatusWatch status{targets};
+    ResultsTable table{targets, &window};
+    const auto add = [&](const std::string& host, int port) {
+        targets.push_back(std::make_shared<TargetStats>(host, port, std::nullopt));
+        table.append_row(*targets.back(), status.append());
+    };
+    add("127.0.0.1", 80);
+    add("127.0.0.2", 443);
+    add("a-rather-long-host-name-that-will-not-fit.internal.example.com", 8080);
+    add("10.0.0.1", 22); // no result yet
+    targets[0]->record({true, 12.5, reason::ok});
+    targets[1]->record({false, std::nullopt, reason::refused});
+    targets[2]->record({false, std::nullopt, reason::timeout});
+    targets[2]->record({true, 987.65, reason::ok});
+    status.take({0, 1, 2});
+    table.mark_rows({0, 1, 2});
+    window.resize(width, 240);
+    table.resize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (select)
+        table.selectRow(1);
+
+    const QImage drawn = table.grab().toImage();
+    auto* ours = table.itemDelegate();
+    StyleDrawn by_style(&table);
+    table.setItemDelegate(&by_style);
+    const QImage expected = table.grab().toImage();
+    table.setItemDelegate(ours);
+
+    QCOMPARE(drawn.size(), expected.size());
+    if (drawn != expected) {
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += drawn.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+    }
 }
 
 QTEST_MAIN(TestResultsTable)

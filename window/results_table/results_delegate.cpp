@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
@@ -20,6 +21,19 @@ bool is_numeric_host(const QString& host)
 {
     return std::all_of(host.begin(), host.end(),
                        [](QChar c) { return c == QLatin1Char('.') || c.isDigit(); });
+}
+
+// A cell the style would draw as a single line of text, left-aligned and centred in height,
+// with nothing else in it but its background.
+bool is_plain_line(const QStyleOptionViewItem& option)
+{
+    constexpr auto others = QStyleOptionViewItem::WrapText |
+                            QStyleOptionViewItem::HasCheckIndicator |
+                            QStyleOptionViewItem::HasDecoration;
+    return !option.text.isEmpty() && (option.features & others) == 0 &&
+           option.direction == Qt::LeftToRight &&
+           option.displayAlignment == (Qt::AlignLeft | Qt::AlignVCenter) &&
+           (option.state & (QStyle::State_Editing | QStyle::State_HasFocus)) == 0;
 }
 
 } // namespace
@@ -61,6 +75,49 @@ void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
         option->text =
             elide_target_text(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
     }
+}
+
+void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget* view = cell.widget;
+    const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    if (!is_plain_line(cell)) {
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        return;
+    }
+    // The style lays the text out anew for each of its steps, several times a cell; here its
+    // line is laid out once and placed where the style would place it.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect text_rect = cell.rect.adjusted(margin, 0, -margin, 0);
+    const QStaticText& line = texts_.line(cell.text, cell.font);
+    if (line.size().width() > text_rect.width()) { // the style shortens it
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        return;
+    }
+    const QPoint at(text_rect.x(),
+                    cell.rect.y() + (cell.rect.height() - texts_.line_height(cell.font)) / 2);
+
+    // The ground and the selection, as the style draws them for a cell without text.
+    const bool selected = cell.state.testFlag(QStyle::State_Selected);
+    QPalette::ColorGroup group =
+        cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !cell.state.testFlag(QStyle::State_Active))
+        group = QPalette::Inactive;
+    const QColor ink =
+        cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    cell.text.clear();
+    cell.features &= ~QStyleOptionViewItem::HasDisplay;
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+
+    painter->save();
+    painter->setClipRect(cell.rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter->setPen(ink);
+    painter->setFont(cell.font);
+    painter->drawStaticText(at, line);
+    painter->restore();
 }
 
 bool ResultsDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

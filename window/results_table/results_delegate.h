@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results_table/laid_out_texts.h"
+
 #include <QStyledItemDelegate>
 
 class QFontMetrics;
@@ -12,12 +14,19 @@ class ResultsDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Draws a cell as the style does, its text from a line laid out once.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
     // Shows a cell's tooltip broken into lines that fit the screen.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    mutable LaidOutTexts texts_;
 };
 
 // A Target cell's text ("host:port", maybe followed by " (ip)") fitted into `width` pixels:
