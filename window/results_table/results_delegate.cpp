@@ -16,6 +16,9 @@
 
 namespace {
 
+// More than the rows a screen shows; the fitted texts start again when it is reached.
+constexpr qsizetype FITTED_TARGETS_KEPT = 1024;
+
 // A host written as an address: digits and dots only.
 bool is_numeric_host(const QString& host)
 {
@@ -72,9 +75,23 @@ void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
         const QStyle* style = view != nullptr ? view->style() : QApplication::style();
         // The style leaves this much room on each side of a cell's text.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        option->text =
-            elide_target_text(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
+        option->text = fitted_target(option->text, *option, option->rect.width() - 2 * margin);
     }
+}
+
+const QString& ResultsDelegate::fitted_target(const QString& text,
+                                              const QStyleOptionViewItem& option, int width) const
+{
+    if (width != fitted_width_ || option.font != fitted_font_ ||
+        fitted_targets_.size() >= FITTED_TARGETS_KEPT) {
+        fitted_targets_.clear();
+        fitted_width_ = width;
+        fitted_font_ = option.font;
+    }
+    auto found = fitted_targets_.constFind(text);
+    if (found == fitted_targets_.cend())
+        found = fitted_targets_.insert(text, elide_target_text(text, option.fontMetrics, width));
+    return *found;
 }
 
 void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -2,6 +2,8 @@
 
 #include "results_table/laid_out_texts.h"
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class QFontMetrics;
@@ -26,7 +28,15 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    // A Target text fitted to its column, found once while the column's width and the font
+    // hold.
+    const QString& fitted_target(const QString& text, const QStyleOptionViewItem& option,
+                                 int width) const;
+
     mutable LaidOutTexts texts_;
+    mutable QHash<QString, QString> fitted_targets_;
+    mutable QFont fitted_font_;
+    mutable int fitted_width_ = -1;
 };
 
 // A Target cell's text ("host:port", maybe followed by " (ip)") fitted into `width` pixels:

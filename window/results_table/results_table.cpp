@@ -1,5 +1,6 @@
 #include "results_table/results_table.h"
 
+#include "results_table/merge_few.h"
 #include "results_table/results_delegate.h"
 #include "results_table/row_order.h"
 #include "results_table/row_view.h"
@@ -315,7 +316,7 @@ bool ResultsTable::arrange(const std::vector<int>* moved)
             if (is_moved[static_cast<std::size_t>(position)] == 0)
                 (static_cast<int>(r) < shown_ ? kept : left_out).push_back(position);
         }
-        std::ranges::merge(kept, placed, std::back_inserter(order), before);
+        merge_few(kept, placed, before, order);
     }
     const int was_shown = shown_;
     shown_ = static_cast<int>(order.size());

@@ -32,8 +32,10 @@ int compare(const SortKey& a, const SortKey& b)
         return a.group < b.group ? -1 : 1;
     if (const int by_number = three_way(a.number, b.number))
         return by_number;
-    if (const int by_text = a.text.compare(b.text))
-        return by_text < 0 ? -1 : 1;
+    // Most keys have no text; two empty ones are equal without asking.
+    if (!a.text.isEmpty() || !b.text.isEmpty())
+        if (const int by_text = a.text.compare(b.text))
+            return by_text < 0 ? -1 : 1;
     return a.port == b.port ? 0 : (a.port < b.port ? -1 : 1);
 }
 
