@@ -284,6 +284,9 @@ int main(int argc, char* argv[])
     figure(("ui_stall_ms_10000" + suffix).c_str(), stalls.worst_ms());
     figure(("gui_cpu_10000" + suffix).c_str(), process);
     figure(("gui_thread_cpu_10000" + suffix).c_str(), gui);
+    // The same against the rest of the program, which does the same work in every run: the
+    // machine's speed varies from run to run by more than the changes measured.
+    figure(("gui_thread_share_10000" + suffix).c_str(), gui / (process - gui));
     figure(("rss_growth_mb_10000" + suffix).c_str(), growth_mb);
     figure(("log_lines_not_shown_10000" + suffix).c_str(), static_cast<double>(lines.not_shown));
     figure(("process_cpu_ratio_10000" + suffix).c_str(), program_per_probe / bare_per_connect);
