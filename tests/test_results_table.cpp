@@ -9,7 +9,6 @@
 #include "theme/theme.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QTest>
 
 namespace {

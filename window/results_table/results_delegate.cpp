@@ -39,6 +39,17 @@ bool is_plain_line(const QStyleOptionViewItem& option)
            (option.state & (QStyle::State_Editing | QStyle::State_HasFocus)) == 0;
 }
 
+const QStyle* style_of(const QStyleOptionViewItem& option)
+{
+    return option.widget != nullptr ? option.widget->style() : QApplication::style();
+}
+
+// The room the style leaves on each side of a cell's text.
+int text_margin(const QStyleOptionViewItem& option)
+{
+    return style_of(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
 } // namespace
 
 QString elide_target_text(const QString& text, const QFontMetrics& metrics, int width)
@@ -71,11 +82,8 @@ void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
         option->palette.setBrush(QPalette::HighlightedText, own_colour.value<QBrush>());
 
     if (index.column() == col(Column::target)) {
-        const QWidget* view = option->widget;
-        const QStyle* style = view != nullptr ? view->style() : QApplication::style();
-        // The style leaves this much room on each side of a cell's text.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        option->text = fitted_target(option->text, *option, option->rect.width() - 2 * margin);
+        option->text =
+            fitted_target(option->text, *option, option->rect.width() - 2 * text_margin(*option));
     }
 }
 
@@ -99,41 +107,37 @@ void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const QWidget* view = cell.widget;
-    const QStyle* style = view != nullptr ? view->style() : QApplication::style();
-    if (!is_plain_line(cell)) {
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
-        return;
-    }
+    const QStyle* style = style_of(cell);
     // The style lays the text out anew for each of its steps, several times a cell; here its
-    // line is laid out once and placed where the style would place it.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    // line is laid out once and placed where the style would place it. A text the style would
+    // shorten, and any cell that is not a plain line, the style draws whole.
+    const int margin = text_margin(cell);
     const QRect text_rect = cell.rect.adjusted(margin, 0, -margin, 0);
-    const QStaticText& line = texts_.line(cell.text, cell.font);
-    if (line.size().width() > text_rect.width()) { // the style shortens it
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    const QStaticText* line = is_plain_line(cell) ? &texts_.line(cell.text, cell.font) : nullptr;
+    if (line == nullptr || line->size().width() > text_rect.width()) {
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
         return;
     }
     const QPoint at(text_rect.x(),
                     cell.rect.y() + (cell.rect.height() - texts_.line_height(cell.font)) / 2);
-
-    // The ground and the selection, as the style draws them for a cell without text.
-    const bool selected = cell.state.testFlag(QStyle::State_Selected);
     QPalette::ColorGroup group =
         cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !cell.state.testFlag(QStyle::State_Active))
         group = QPalette::Inactive;
-    const QColor ink =
-        cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor ink = cell.palette.color(group, cell.state.testFlag(QStyle::State_Selected)
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text);
+
+    // The ground and the selection, as the style draws them for a cell without text.
     cell.text.clear();
     cell.features &= ~QStyleOptionViewItem::HasDisplay;
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
 
     painter->save();
     painter->setClipRect(cell.rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter->setPen(ink);
     painter->setFont(cell.font);
-    painter->drawStaticText(at, line);
+    painter->drawStaticText(at, *line);
     painter->restore();
 }
 
