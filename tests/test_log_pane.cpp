@@ -2,11 +2,13 @@
 // its bound, and a reader's place.
 #include "activity_log/log_pane.h"
 
+#include <QGlyphRun>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -47,6 +49,7 @@ class TestLogPane : public QObject {
 private Q_SLOTS:
     void badge_for_each_line_data();
     void badge_for_each_line();
+    void a_script_that_joins_its_letters_is_shaped();
     void every_line_is_kept_in_order();
     void the_log_stops_growing_at_its_bound_data();
     void the_log_stops_growing_at_its_bound();
@@ -136,6 +139,36 @@ void TestLogPane::badge_for_each_line()
     }
     QVERIFY(fragments.last().text.endsWith(line));
     QCOMPARE(fragments.last().foreground, text_colour);
+}
+
+// Latin lines are laid out without shaping; a file name in Arabic is still drawn with its
+// letters' joined forms, the glyphs the shaped text has.
+void TestLogPane::a_script_that_joins_its_letters_is_shaped()
+{
+    QWidget window;
+    LogPane log(&window);
+    window.resize(800, 200);
+    log.resize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString name = QStringLiteral(u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645");
+    draw_own(log, QStringLiteral("[14:03:12] INFO  Imported 2 targets from ") + name);
+
+    const auto glyphs = [](const QList<QGlyphRun>& runs) {
+        QList<quint32> ids;
+        for (const QGlyphRun& run : runs)
+            ids += run.glyphIndexes();
+        return ids;
+    };
+    const QTextBlock block = log.document()->lastBlock();
+    const QList<quint32> drawn = glyphs(block.layout()->glyphRuns(
+        static_cast<int>(block.text().indexOf(name)), static_cast<int>(name.size())));
+    QTextLayout shaped(name, log.document()->defaultFont());
+    shaped.beginLayout();
+    shaped.createLine();
+    shaped.endLayout();
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(drawn, glyphs(shaped.glyphRuns()));
 }
 
 void TestLogPane::every_line_is_kept_in_order()

@@ -4,6 +4,9 @@
 #include "theme/colours.h"
 
 #include <QColor>
+#include <QFont>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,5 +57,14 @@ LineLook line_look(LogLineKind kind)
         look.pill_format.setFontWeight(800);
     }
     look.text_format.setForeground(QColor(QLatin1String(style.text_colour)));
+    look.pill_format.setFontStyleStrategy(QFont::PreferNoShaping); // its word is latin
+    look.latin_text_format = look.text_format;
+    look.latin_text_format.setFontStyleStrategy(QFont::PreferNoShaping);
     return look;
+}
+
+bool is_latin_text(QStringView text)
+{
+    // Below U+0250: Basic Latin, Latin-1 and Latin Extended-A and -B, without combining marks.
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0250; });
 }

@@ -14,5 +14,11 @@ struct LineLook {
     QString pill; // none for a plain line
     QTextCharFormat pill_format;
     QTextCharFormat text_format;
+    // The same for a line of latin text (see is_latin_text), drawn without shaping, which it
+    // does not need and which was most of its cost.
+    QTextCharFormat latin_text_format;
 };
 LineLook line_look(LogLineKind kind);
+
+// Whether `text` is latin letters, digits and punctuation alone, as nearly every line is.
+bool is_latin_text(QStringView text);

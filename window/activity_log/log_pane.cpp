@@ -64,10 +64,12 @@ void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& line
 void LogPane::append_line(QTextCursor& cursor, const QString& line)
 {
     const LineLook& look = looks_[static_cast<int>(log_line_kind(line))];
+    const QTextCharFormat& text_format =
+        is_latin_text(line) ? look.latin_text_format : look.text_format;
     if (!document()->isEmpty())
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     if (look.pill.isEmpty()) {
-        cursor.insertText(line, look.text_format);
+        cursor.insertText(line, text_format);
         return;
     }
     cursor.insertText(look.pill, look.pill_format);
@@ -76,7 +78,7 @@ void LogPane::append_line(QTextCursor& cursor, const QString& line)
     text_.resize(0); // keeps its buffer for the next line
     text_ += QLatin1Char(' ');
     text_ += line;
-    cursor.insertText(text_, look.text_format);
+    cursor.insertText(text_, text_format);
 }
 
 void LogPane::trim(bool follow)
