@@ -6,6 +6,7 @@
 #include "status/status_watch.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void header_clicks_step_through_the_orders();
     void a_moving_row_keeps_the_selection();
     void drawings_keep_the_order_a_full_sort_gives();
+    void the_rows_in_sight_are_repainted_as_they_move();
     void down_only_follows_the_status();
     void text_filter_matches_host_and_port();
 };
@@ -267,6 +269,38 @@ void TestTableOrder::drawings_keep_the_order_a_full_sort_gives()
     const QStringList drawn = f.shown();
     f.table.sort_by(Column::last_ms, Qt::DescendingOrder);
     QCOMPARE(drawn, f.shown());
+}
+
+void TestTableOrder::the_rows_in_sight_are_repainted_as_they_move()
+{
+    // Sorted, each drawing repaints only the rows in sight that moved or changed. What the
+    // screen shows after each must be what the whole table drawn anew shows.
+    QList<Fed> fed;
+    for (int i = 0; i < 100; ++i)
+        fed.append({QStringLiteral("10.0.0.%1:80").arg(i + 1), {ms(i % 10)}});
+    Fixture f(fed);
+    f.table.sort_by(Column::last_ms, Qt::AscendingOrder);
+    f.table.resize(700, 300);
+    f.table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.table));
+    const auto on_screen = [&f] {
+        QCoreApplication::processEvents(); // the repaint the drawing asked for
+        return f.table.screen()->grabWindow(f.table.winId()).toImage();
+    };
+    std::uint32_t seed = 11;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int drawing = 0; drawing < 30; ++drawing) {
+        std::vector<int> changed;
+        for (int i = 0; i < 3; ++i) {
+            const int position = static_cast<int>(next() % 100);
+            f.record(position, next() % 4 == 0 ? failed() : ms((next() % 40) / 4.0));
+            changed.push_back(position);
+        }
+        f.draw(changed);
+        const QImage shown = on_screen();
+        const QImage anew = f.table.grab().toImage().convertToFormat(shown.format());
+        QVERIFY2(shown == anew, qPrintable(QStringLiteral("drawing %1").arg(drawing)));
+    }
 }
 
 void TestTableOrder::down_only_follows_the_status()

@@ -131,7 +131,8 @@ void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     // The ground and the selection, as the style draws them for a cell without text.
     cell.text.clear();
     cell.features &= ~QStyleOptionViewItem::HasDisplay;
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    if (!grounds_.is_blank(*style, cell))
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
 
     painter->save();
     painter->setClipRect(cell.rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results_table/blank_grounds.h"
 #include "results_table/laid_out_texts.h"
 
 #include <QFont>
@@ -34,6 +35,7 @@ private:
                                  int width) const;
 
     mutable LaidOutTexts texts_;
+    mutable BlankGrounds grounds_;
     mutable QHash<QString, QString> fitted_targets_;
     mutable QFont fitted_font_;
     mutable int fitted_width_ = -1;

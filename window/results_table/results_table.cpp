@@ -262,9 +262,30 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
             last_dirty = std::max(last_dirty, row);
         }
     }
-    if (!moved.empty() && arrange(&moved)) {
-        viewport()->update();
-    } else if (first_dirty >= 0) {
+    if (!moved.empty()) {
+        // Sorted, the rows in sight show other targets at nearly every drawing, but mostly
+        // one or two enter or leave, and only the rows between them shift.
+        const int was_shown = shown_;
+        const int last_used = std::min(last_seen, shown_ - 1);
+        const std::vector<int> seen(shown_at_.begin() + std::min(first_seen, last_used + 1),
+                                    shown_at_.begin() + last_used + 1);
+        if (arrange(&moved)) {
+            if (shown_ != was_shown || rowAt(0) != std::max(0, first_seen)) {
+                viewport()->update();
+                return selected_marked;
+            }
+            first_dirty = last_dirty = -1;
+            for (int row = first_seen; row <= last_used; ++row) {
+                const int position = shown_at_[static_cast<std::size_t>(row)];
+                if (position != seen[static_cast<std::size_t>(row - first_seen)] ||
+                    states_[static_cast<std::size_t>(position)]->stale) {
+                    first_dirty = first_dirty < 0 ? row : first_dirty;
+                    last_dirty = row;
+                }
+            }
+        }
+    }
+    if (first_dirty >= 0) {
         const QRect top = visualRect(model()->index(first_dirty, 0));
         const QRect bottom = visualRect(model()->index(last_dirty, COLUMN_COUNT - 1));
         viewport()->update(top.united(bottom));
