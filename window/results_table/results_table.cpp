@@ -38,7 +38,6 @@ struct ResultsTable::RowState {
     const QString label; // the Target cell: "host:port (ip)"
     const QString name;  // "host:port", what the filter reads
     const SortKey target_key;
-    SortKey key; // in the column sorted by, when it is not Target
     int position;
     mutable bool stale = false;
     mutable RowView shown;
@@ -149,9 +148,10 @@ void ResultsTable::append_row(const TargetStats& target, const StatusHistory& hi
 {
     const int position = static_cast<int>(states_.size());
     auto state = std::make_unique<RowState>(target, history, position);
-    if (sorted_by_result())
-        refresh_key(*state);
     states_.push_back(std::move(state));
+    keys_.emplace_back();
+    if (sorted_by_result())
+        refresh_key(position);
     const int row = rowCount();
     shown_at_.push_back(position);
     row_of_.push_back(row);
@@ -185,6 +185,7 @@ void ResultsTable::remove_row_of(int position)
     const auto at = row >= 0 ? shown_at_.begin() + row : std::ranges::find(shown_at_, position);
     shown_at_.erase(at);
     states_.erase(states_.begin() + position);
+    keys_.erase(keys_.begin() + position);
     for (int& shown : shown_at_)
         if (shown > position)
             --shown;
@@ -200,13 +201,15 @@ void ResultsTable::remove_row_of(int position)
     Q_EMIT arrangement_changed();
 }
 
-bool ResultsTable::refresh_key(RowState& state)
+bool ResultsTable::refresh_key(int position)
 {
+    const RowState& state = *states_[static_cast<std::size_t>(position)];
+    SortKey& kept = keys_[static_cast<std::size_t>(position)];
     SortKey key =
         result_sort_key(*sort_column_, state.target.snapshot(), state.history.has_result());
-    const bool changed = key.missing != state.key.missing || key.group != state.key.group ||
-                         key.number != state.key.number || key.text != state.key.text;
-    state.key = std::move(key);
+    const bool changed = key.missing != kept.missing || key.group != kept.group ||
+                         key.number != kept.number || key.text != kept.text;
+    kept = std::move(key);
     return changed;
 }
 
@@ -254,7 +257,7 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
         RowState& state = *states_[static_cast<std::size_t>(position)];
         state.stale = true;
         const int row = row_of_[static_cast<std::size_t>(position)];
-        if ((keyed && refresh_key(state)) || (down_only_ && passes_filter(state) != (row >= 0)))
+        if ((keyed && refresh_key(position)) || (down_only_ && passes_filter(state) != (row >= 0)))
             moved.push_back(position);
         selected_marked = selected_marked || position == selected;
         if (row >= first_seen && row <= last_seen) {
@@ -305,10 +308,10 @@ bool ResultsTable::arrange(const std::vector<int>* moved)
     const auto before = [&](int a, int b) {
         if (!sort_column_)
             return a < b;
-        const RowState& sa = *states_[static_cast<std::size_t>(a)];
-        const RowState& sb = *states_[static_cast<std::size_t>(b)];
-        return sorts_before(by_target ? sa.target_key : sa.key, a,
-                            by_target ? sb.target_key : sb.key, b, sort_order_);
+        const auto ka = static_cast<std::size_t>(a);
+        const auto kb = static_cast<std::size_t>(b);
+        return sorts_before(by_target ? states_[ka]->target_key : keys_[ka], a,
+                            by_target ? states_[kb]->target_key : keys_[kb], b, sort_order_);
     };
     std::vector<int> order;
     std::vector<int> left_out;
@@ -382,8 +385,8 @@ void ResultsTable::sort_by(std::optional<Column> column, Qt::SortOrder order)
     sort_column_ = column;
     sort_order_ = order;
     if (sorted_by_result())
-        for (const auto& state : states_)
-            refresh_key(*state);
+        for (int position = 0; position < static_cast<int>(states_.size()); ++position)
+            refresh_key(position);
     // The arrow shows only while sorted, so that the headers keep their width otherwise.
     horizontalHeader()->setSortIndicatorShown(sort_column_.has_value());
     horizontalHeader()->setSortIndicator(sort_column_ ? col(*sort_column_) : -1, sort_order_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results_table/results_csv.h"
+#include "results_table/row_order.h"
 #include "results_table/table_columns.h"
 #include "status/status_history.h"
 #include "target_stats.h"
@@ -92,8 +93,8 @@ private:
     bool sorted_by_result() const;
     // Each shown target's row, from the rows' targets.
     void index_rows();
-    // Refreshes the sort key of `state` from its record; true when it changed.
-    bool refresh_key(RowState& state);
+    // Refreshes the sort key of the target at `position` from its record; true when it changed.
+    bool refresh_key(int position);
     // Places every target the filter lets through, in order, and hides the rows left over;
     // the selected target stays selected. With `moved`, only those targets can have changed
     // place since the last arrangement. Returns whether any row shows another target.
@@ -105,6 +106,9 @@ private:
     std::vector<int> shown_at_;                     // list position shown on each row
     std::vector<int> row_of_;                       // row of each list position, -1 when hidden
     int shown_ = 0;                                 // rows in use; the rest are hidden
+    // By list position, each target's key in the column sorted by when it is not Target: side
+    // by side, so that the many comparisons of a drawing read them without a detour.
+    std::vector<SortKey> keys_;
 
     std::optional<Column> sort_column_;
     Qt::SortOrder sort_order_ = Qt::AscendingOrder;
