@@ -27,6 +27,10 @@ LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
     for (const LogLineKind kind :
          {LogLineKind::plain, LogLineKind::ok, LogLineKind::fail, LogLineKind::info})
         looks_[static_cast<int>(kind)] = line_look(kind);
+    // Every line begins with latin text, its time stamp or the greeting, so it reads left to
+    // right. Told so, the layout does not search each line for its direction again whenever
+    // it places it, as it does for all the kept lines when the oldest are dropped.
+    line_block_.setLayoutDirection(Qt::LeftToRight);
 }
 
 void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& lines,
@@ -66,8 +70,10 @@ void LogPane::append_line(QTextCursor& cursor, const QString& line)
     const LineLook& look = looks_[static_cast<int>(log_line_kind(line))];
     const QTextCharFormat& text_format =
         is_latin_text(line) ? look.latin_text_format : look.text_format;
-    if (!document()->isEmpty())
-        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    if (document()->isEmpty())
+        cursor.setBlockFormat(line_block_);
+    else
+        cursor.insertBlock(line_block_, QTextCharFormat());
     if (look.pill.isEmpty()) {
         cursor.insertText(line, text_format);
         return;

@@ -3,6 +3,7 @@
 #include "activity_log/line_look.h"
 
 #include <QString>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -53,4 +54,5 @@ private:
     Tally tally_;
     QString text_;      // a pill line's text, its buffer kept between lines
     LineLook looks_[4]; // by kind, made once
+    QTextBlockFormat line_block_;
 };
