@@ -55,6 +55,22 @@ public:
         table.mark_rows(positions);
     }
 
+    // A drawing of `results` results for targets picked at random from `seed`: one in
+    // `fail_one_in` a failure, the others latencies in half milliseconds up to 20, so that
+    // equal values meet often.
+    void draw_random(std::uint32_t& seed, int results, std::uint32_t fail_one_in)
+    {
+        const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        std::vector<int> changed;
+        for (int i = 0; i < results; ++i) {
+            const int position = static_cast<int>(next() % targets.size());
+            record(position, next() % fail_one_in == 0 ? QVariant(QStringLiteral("REFUSED"))
+                                                       : QVariant((next() % 40) / 2.0));
+            changed.push_back(position);
+        }
+        draw(changed);
+    }
+
     void draw_all()
     {
         std::vector<int> all(targets.size());
@@ -254,15 +270,8 @@ void TestTableOrder::drawings_keep_the_order_a_full_sort_gives()
     f.table.sort_by(Column::last_ms, Qt::DescendingOrder);
     f.table.set_filter(QStringLiteral("t3"), false);
     std::uint32_t seed = 7;
-    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int drawing = 0; drawing < 40; ++drawing) {
-        std::vector<int> changed;
-        for (int i = 0; i < 30; ++i) {
-            const int position = static_cast<int>(next() % 200);
-            f.record(position, next() % 5 == 0 ? failed() : ms((next() % 40) / 2.0));
-            changed.push_back(position);
-        }
-        f.draw(changed);
+        f.draw_random(seed, 30, 5);
         if (drawing == 20)
             f.table.set_filter({}, true); // down only, on the same order
     }
@@ -288,15 +297,8 @@ void TestTableOrder::the_rows_in_sight_are_repainted_as_they_move()
         return f.table.screen()->grabWindow(f.table.winId()).toImage();
     };
     std::uint32_t seed = 11;
-    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int drawing = 0; drawing < 30; ++drawing) {
-        std::vector<int> changed;
-        for (int i = 0; i < 3; ++i) {
-            const int position = static_cast<int>(next() % 100);
-            f.record(position, next() % 4 == 0 ? failed() : ms((next() % 40) / 4.0));
-            changed.push_back(position);
-        }
-        f.draw(changed);
+        f.draw_random(seed, 3, 4);
         const QImage shown = on_screen();
         const QImage anew = f.table.grab().toImage().convertToFormat(shown.format());
         QVERIFY2(shown == anew, qPrintable(QStringLiteral("drawing %1").arg(drawing)));
