@@ -245,11 +245,6 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
     std::vector<int> moved; // targets whose place may have changed
     const int listed =
         std::min(static_cast<int>(states_.size()), static_cast<int>(targets_.size()));
-    // Only the rows in sight are repainted; the others are read when they come into sight.
-    const int first_seen = std::max(0, rowAt(0));
-    const int last_seen =
-        rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
-    int first_dirty = -1, last_dirty = -1;
     for (const int position : positions) {
         // A late update from a stopped worker may name a target no longer listed.
         if (position < 0 || position >= listed)
@@ -260,32 +255,31 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
         if ((keyed && refresh_key(position)) || (down_only_ && passes_filter(state) != (row >= 0)))
             moved.push_back(position);
         selected_marked = selected_marked || position == selected;
-        if (row >= first_seen && row <= last_seen) {
-            first_dirty = first_dirty < 0 ? row : std::min(first_dirty, row);
-            last_dirty = std::max(last_dirty, row);
-        }
     }
-    if (!moved.empty()) {
-        // Sorted, the rows in sight show other targets at nearly every drawing, but mostly
-        // one or two enter or leave, and only the rows between them shift.
-        const int was_shown = shown_;
-        const int last_used = std::min(last_seen, shown_ - 1);
-        const std::vector<int> seen(shown_at_.begin() + std::min(first_seen, last_used + 1),
-                                    shown_at_.begin() + last_used + 1);
-        if (arrange(&moved)) {
-            if (shown_ != was_shown || rowAt(0) != std::max(0, first_seen)) {
-                viewport()->update();
-                return selected_marked;
-            }
-            first_dirty = last_dirty = -1;
-            for (int row = first_seen; row <= last_used; ++row) {
-                const int position = shown_at_[static_cast<std::size_t>(row)];
-                if (position != seen[static_cast<std::size_t>(row - first_seen)] ||
-                    states_[static_cast<std::size_t>(position)]->stale) {
-                    first_dirty = first_dirty < 0 ? row : first_dirty;
-                    last_dirty = row;
-                }
-            }
+
+    // Only the rows in sight are repainted, and of those only the ones that now show another
+    // target or were marked: sorted, one or two rows enter or leave at most drawings, and only
+    // the rows between them shift. The others are read when they come into sight.
+    const int first_seen = std::max(0, rowAt(0));
+    const int last_seen =
+        rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
+    const int last_used = std::min(last_seen, shown_ - 1);
+    const std::vector<int> seen(shown_at_.begin() + std::min(first_seen, last_used + 1),
+                                shown_at_.begin() + last_used + 1);
+    const int was_shown = shown_;
+    const int scrolled = verticalScrollBar()->value();
+    if (!moved.empty() && arrange(&moved) &&
+        (shown_ != was_shown || verticalScrollBar()->value() != scrolled)) {
+        viewport()->update();
+        return selected_marked;
+    }
+    int first_dirty = -1, last_dirty = -1;
+    for (int row = first_seen; row <= last_used; ++row) {
+        const int position = shown_at_[static_cast<std::size_t>(row)];
+        if (position != seen[static_cast<std::size_t>(row - first_seen)] ||
+            states_[static_cast<std::size_t>(position)]->stale) {
+            first_dirty = first_dirty < 0 ? row : first_dirty;
+            last_dirty = row;
         }
     }
     if (first_dirty >= 0) {
