@@ -265,7 +265,7 @@ bool ResultsTable::mark_rows(const std::vector<int>& positions)
         rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
     const int last_used = std::min(last_seen, shown_ - 1);
     const std::vector<int> seen(shown_at_.begin() + std::min(first_seen, last_used + 1),
-                                shown_at_.begin() + last_used + 1);
+                                shown_at_.begin() + (last_used + 1));
     const int was_shown = shown_;
     const int scrolled = verticalScrollBar()->value();
     if (!moved.empty() && arrange(&moved) &&
