@@ -201,22 +201,27 @@ void TestLogPane::the_log_stops_growing_at_its_bound()
         return QStringLiteral("[00:00:00] FAIL  a.b:%1  TIMEOUT").arg(i);
     };
     const int sent = 3 * (LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP) + 7;
-    int most = 0;
+    constexpr int bound = LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP;
+    // Drawn without a turn of the event loop in between: a drop still waiting is made by the
+    // next drawing, before it adds its own lines.
     std::vector<QString> batch;
     for (int i = 0; i < sent; ++i) {
         if (in_batches) {
             batch.push_back(line(i));
             if (i % 1000 == 999 || i == sent - 1) {
                 log.draw_lines(0, batch, nullptr);
+                QVERIFY2(document->blockCount() <= bound + static_cast<int>(batch.size()),
+                         qPrintable(QString::number(document->blockCount())));
                 batch.clear();
             }
         } else {
             draw_own(log, line(i));
+            QVERIFY2(document->blockCount() <= bound + 1,
+                     qPrintable(QString::number(document->blockCount())));
         }
-        most = std::max(most, document->blockCount());
     }
-    QVERIFY2(most <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP,
-             qPrintable(QString::number(most)));
+    // Left to itself, the pane drops what it holds over the bound.
+    QTRY_VERIFY(document->blockCount() <= bound);
     const int kept = document->blockCount();
     QVERIFY(kept >= LogPane::LOG_LINES_KEPT);
     QCOMPARE(document->lastBlock().text(), QStringLiteral("FAIL ") + line(sent - 1));
@@ -266,7 +271,7 @@ void TestLogPane::a_reader_keeps_their_place()
     const QString was_on_top = top_line();
 
     send(600);
-    QVERIFY(log->document()->blockCount() <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
+    QTRY_VERIFY(log->document()->blockCount() <= LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
     QVERIFY(!log->document()->firstBlock().text().endsWith(QStringLiteral(":0  TIMEOUT")));
     if (scrolled_up) {
         QCOMPARE(top_line(), was_on_top);

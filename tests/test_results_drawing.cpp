@@ -310,6 +310,8 @@ void TestResultsDrawing::a_flood_is_accounted_for_to_the_line()
         QVERIFY(drawings.wait(DRAWING_WAIT_MS));
     }
     QTRY_VERIFY(!drawing(w)->lines_waiting());
+    QTRY_VERIFY(activity_log(w)->document()->blockCount() <=
+                LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
     const LogPane::Tally& tally = activity_log(w)->tally();
     const std::int64_t drawn = tally.drawn - at_start.drawn;
     const std::int64_t not_shown = tally.not_shown - at_start.not_shown;

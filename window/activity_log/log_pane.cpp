@@ -31,6 +31,11 @@ LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
     // right. Told so, the layout does not search each line for its direction again whenever
     // it places it, as it does for all the kept lines when the oldest are dropped.
     line_block_.setLayoutDirection(Qt::LeftToRight);
+    // A zero timer fires once the events already waiting, the drawing's paint among them,
+    // have been handled.
+    trim_timer_.setSingleShot(true);
+    trim_timer_.setInterval(0);
+    connect(&trim_timer_, &QTimer::timeout, this, &LogPane::trim);
 }
 
 void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& lines,
@@ -38,6 +43,10 @@ void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& line
 {
     if (not_shown == 0 && lines.empty() && own_line == nullptr)
         return;
+    if (trim_timer_.isActive()) {
+        trim_timer_.stop();
+        trim();
+    }
     QScrollBar* scroll = verticalScrollBar();
     const bool follow = scroll->value() == scroll->maximum();
 
@@ -60,9 +69,10 @@ void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& line
     cursor.endEditBlock();
     tally_.drawn += static_cast<std::int64_t>(lines.size() + (own_line != nullptr ? 1 : 0));
 
-    trim(follow);
     if (follow)
         scroll->setValue(scroll->maximum());
+    if (document()->blockCount() > LOG_LINES_KEPT + LOG_TRIM_STEP)
+        trim_timer_.start();
 }
 
 void LogPane::append_line(QTextCursor& cursor, const QString& line)
@@ -87,7 +97,7 @@ void LogPane::append_line(QTextCursor& cursor, const QString& line)
     cursor.insertText(text_, text_format);
 }
 
-void LogPane::trim(bool follow)
+void LogPane::trim()
 {
     QTextDocument* doc = document();
     if (doc->blockCount() <= LOG_LINES_KEPT + LOG_TRIM_STEP)
@@ -101,12 +111,12 @@ void LogPane::trim(bool follow)
                        layout->blockBoundingRect(doc->firstBlock()).top();
     QScrollBar* scroll = verticalScrollBar();
     const int was = scroll->value();
+    const bool follow = was == scroll->maximum();
     // An edit of its own: the document merges all changes of one edit into one range and
     // lays out every line in it again, so a drop at the top in the same edit as an append
     // at the bottom would lay out every kept line. Alone, the kept lines are only moved.
     QTextCursor oldest(doc);
     oldest.setPosition(first_kept.position(), QTextCursor::KeepAnchor);
     oldest.removeSelectedText();
-    if (!follow)
-        scroll->setValue(was - qRound(gone));
+    scroll->setValue(follow ? scroll->maximum() : was - qRound(gone));
 }

@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +23,9 @@
 class LogPane : public QTextEdit {
     Q_OBJECT
 public:
-    // The pane keeps at least this many of the latest lines, and at most LOG_TRIM_STEP more:
-    // older lines are dropped that many at a time, because each drop from the top lays the
-    // whole pane out again.
+    // The pane keeps at least this many of the latest lines, and at most LOG_TRIM_STEP more
+    // once a drawing's drop has run: older lines are dropped that many at a time, because each
+    // drop from the top lays the whole pane out again.
     static constexpr int LOG_LINES_KEPT = 2000;
     static constexpr int LOG_TRIM_STEP = 500;
 
@@ -39,7 +40,8 @@ public:
 
     // Appends, as one edit: a note of `not_shown` lines when there are any, then `lines`
     // oldest first, then the window's `own_line` when there is one. Follows the newest line
-    // unless the reader has scrolled up.
+    // unless the reader has scrolled up. The oldest lines are dropped as soon as the window has
+    // painted these, in an event of their own, or first thing at the next drawing.
     void draw_lines(std::size_t not_shown, const std::vector<QString>& lines,
                     const QString* own_line);
 
@@ -49,10 +51,14 @@ private:
     void append_line(QTextCursor& cursor, const QString& line);
     // Drops the oldest lines once the pane holds more than it keeps, as an edit of its own.
     // Unless the view follows the newest line, it keeps showing the lines it showed.
-    void trim(bool follow);
+    void trim();
 
     Tally tally_;
     QString text_;      // a pill line's text, its buffer kept between lines
     LineLook looks_[4]; // by kind, made once
     QTextBlockFormat line_block_;
+    // A drop waits here for the drawing that called for it to be painted: a drawing of many
+    // lines and the drop's layout of every kept line would otherwise hold the window up
+    // together.
+    QTimer trim_timer_;
 };
