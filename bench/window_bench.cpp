@@ -368,6 +368,12 @@ int main(int argc, char* argv[])
         filter_keystroke_figure();
         return 0;
     }
+    // "window_bench monitor" measures the window while 1,000 targets are monitored, alone.
+    if (argc > 1 && std::string_view(argv[1]) == "monitor") {
+        ui_stall_figure(listeners.ports());
+        gui_cpu_figure(listeners.ports());
+        return 0;
+    }
     burst_detail();
     log_figures();
     log_rss_figure();

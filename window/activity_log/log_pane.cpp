@@ -31,10 +31,10 @@ LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
     // right. Told so, the layout does not search each line for its direction again whenever
     // it places it, as it does for all the kept lines when the oldest are dropped.
     line_block_.setLayoutDirection(Qt::LeftToRight);
-    // A zero timer fires once the events already waiting, the drawing's paint among them,
-    // have been handled.
+    // A timer fires once the events already waiting, the drawing's paint among them, have been
+    // handled. Not a zero one: on Windows that is a plain posted event, handled before a paint.
     trim_timer_.setSingleShot(true);
-    trim_timer_.setInterval(0);
+    trim_timer_.setInterval(1);
     connect(&trim_timer_, &QTimer::timeout, this, &LogPane::trim);
 }
 
