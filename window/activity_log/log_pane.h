@@ -25,9 +25,9 @@ class LogPane : public QTextEdit {
 public:
     // The pane keeps at least this many of the latest lines, and at most LOG_TRIM_STEP more
     // once a drawing's drop has run: older lines are dropped that many at a time, because each
-    // drop from the top lays the whole pane out again.
+    // drop from the top places every kept line again and has a paint of its own.
     static constexpr int LOG_LINES_KEPT = 2000;
-    static constexpr int LOG_TRIM_STEP = 500;
+    static constexpr int LOG_TRIM_STEP = 1000;
 
     // Every line handed to the pane, accounted for.
     struct Tally {
