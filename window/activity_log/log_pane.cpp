@@ -31,8 +31,10 @@ LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
     // right. Told so, the layout does not search each line for its direction again whenever
     // it places it, as it does for all the kept lines when the oldest are dropped.
     line_block_.setLayoutDirection(Qt::LeftToRight);
-    // A timer fires once the events already waiting, the drawing's paint among them, have been
-    // handled. Not a zero one: on Windows that is a plain posted event, handled before a paint.
+    // A millisecond away, the drop comes after the drawing's paint, already waiting (always
+    // with the Linux event loop, which handles timers after waiting events; as a rule on
+    // Windows, where the timer's event comes a millisecond later). A zero timer would not: on
+    // Windows that is a plain posted event, handled before a paint.
     trim_timer_.setSingleShot(true);
     trim_timer_.setInterval(1);
     connect(&trim_timer_, &QTimer::timeout, this, &LogPane::trim);

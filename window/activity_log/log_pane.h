@@ -40,8 +40,8 @@ public:
 
     // Appends, as one edit: a note of `not_shown` lines when there are any, then `lines`
     // oldest first, then the window's `own_line` when there is one. Follows the newest line
-    // unless the reader has scrolled up. The oldest lines are dropped as soon as the window has
-    // painted these, in an event of their own, or first thing at the next drawing.
+    // unless the reader has scrolled up. The oldest lines are dropped a moment later, after the
+    // window has painted these, in an event of their own, or first thing at the next drawing.
     void draw_lines(std::size_t not_shown, const std::vector<QString>& lines,
                     const QString* own_line);
 
@@ -57,8 +57,8 @@ private:
     QString text_;      // a pill line's text, its buffer kept between lines
     LineLook looks_[4]; // by kind, made once
     QTextBlockFormat line_block_;
-    // A drop waits here for the drawing that called for it to be painted: a drawing of many
-    // lines and the drop's layout of every kept line would otherwise hold the window up
-    // together.
+    // A drop waits here a moment, for the paint of the drawing that called for it: a drawing
+    // of many lines and the drop's layout of every kept line would otherwise hold the window
+    // up together.
     QTimer trim_timer_;
 };
