@@ -186,9 +186,11 @@ int main(int argc, char* argv[])
         std::printf("first minute (%s): %d samples; results waited at most %.0f ms to be drawn, "
                     "the log's newest line at most %.0f ms old while results waited; the newest "
                     "result drawn was at most %.0f ms old (the worker's wait included); worst "
-                    "lateness of a 10-ms timer %.1f ms, %d ticks over 50 ms late; %lld probes\n",
+                    "lateness of a 10-ms timer %.1f ms, %.1f s after the start, %d ticks over "
+                    "50 ms late; %lld probes\n",
                     load_average().c_str(), samples, lag, log_lag, table_lag, stalls.worst_ms(),
-                    stalls.late_ticks(), static_cast<long long>(probes_done(w)));
+                    stalls.worst_at_s(), stalls.late_ticks(),
+                    static_cast<long long>(probes_done(w)));
         std::fflush(stdout);
     });
     // Memory and CPU are measured over three minutes from when every record holds its full
