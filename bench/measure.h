@@ -126,6 +126,12 @@ private:
 
 // AcceptingListeners served by a child process, so that what serving them costs is not
 // counted as the parent's CPU time. Made before the parent starts any thread.
+//
+// The child runs at the lowest priority. It stands in for servers on other machines, which
+// take no CPU from the program: at the same priority, on two cores, it shares a core with the
+// GUI thread and makes its 10-ms timer tens of milliseconds late several times a minute, a
+// lateness that is the stand-in's and not the program's. It still gets the core it needs
+// whenever the program leaves one idle, so the connects it serves are not slowed.
 class ListenerProcess {
 public:
     explicit ListenerProcess(int count, const char* address = "127.0.0.1")
@@ -139,6 +145,8 @@ public:
         if (child_ == 0) {
             close(ports[0]);
             close(hold[1]);
+            // The thread serving the listeners inherits it.
+            (void)!setpriority(PRIO_PROCESS, 0, 19);
             {
                 const AcceptingListeners listeners(count, address);
                 for (const int port : listeners.ports())
