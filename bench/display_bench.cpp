@@ -4,8 +4,8 @@
 // is full. One run of about five minutes when the worker keeps up, longer when it does not.
 //
 // The targets are 127.0.x.y, all reaching one listener on every address of a private network
-// namespace that holds only loopback; the listener is a process of its own, so the CPU and
-// memory measured are the program's alone.
+// namespace that holds only loopback; the listener is a process of its own at the lowest
+// priority, so the CPU, memory and lateness measured are the program's alone.
 //
 // With --sorted, the table is sorted by Last(ms), which every probe changes, and the figures
 // are named with "_sorted". With a file name, it also saves the screen there after three
