@@ -129,9 +129,9 @@ private:
 //
 // The child runs at the lowest priority. It stands in for servers on other machines, which
 // take no CPU from the program: at the same priority, on two cores, it shares a core with the
-// GUI thread and makes its 10-ms timer tens of milliseconds late several times a minute, a
-// lateness that is the stand-in's and not the program's. It still gets the core it needs
-// whenever the program leaves one idle, so the connects it serves are not slowed.
+// GUI thread and makes the benchmarks' 10-ms timer there tens of milliseconds late several
+// times a minute, a lateness that is the stand-in's and not the program's. It still gets the
+// core it needs whenever the program leaves one idle, so the connects it serves are not slowed.
 class ListenerProcess {
 public:
     explicit ListenerProcess(int count, const char* address = "127.0.0.1")
