@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace bench {
 
 class StallWatch {
