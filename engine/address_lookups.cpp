@@ -1,12 +1,11 @@
 #include "address_lookups.h"
 
-#include "host.h"
-
 #include <mutex>
 #include <thread>
 
 struct AddressLookups::State {
     std::vector<std::string> hosts;
+    ResolveIp resolve;
     std::mutex mutex; // held while delivering, so that cancel() waits out a delivery
     Deliver deliver;  // empty once cancelled
 
@@ -18,7 +17,7 @@ struct AddressLookups::State {
                 if (!deliver)
                     return;
             }
-            std::optional<std::string> ip = resolve_ip(hosts[i]);
+            std::optional<std::string> ip = resolve(hosts[i]);
             const std::lock_guard lock(mutex);
             if (!deliver)
                 return;
@@ -27,10 +26,11 @@ struct AddressLookups::State {
     }
 };
 
-AddressLookups::AddressLookups(std::vector<std::string> hosts, Deliver deliver)
+AddressLookups::AddressLookups(std::vector<std::string> hosts, ResolveIp resolve, Deliver deliver)
     : state_(std::make_shared<State>())
 {
     state_->hosts = std::move(hosts);
+    state_->resolve = std::move(resolve);
     state_->deliver = std::move(deliver);
     std::thread([state = state_] { state->run(); }).detach();
 }

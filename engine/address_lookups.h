@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-// Looks up the IPv4 address of each host in turn, with `resolve_ip`, on a thread of its own,
+// How a host's IPv4 address is found: `resolve_ip` in the program; a stand-in in tests.
+using ResolveIp = std::function<std::optional<std::string>(const std::string& host)>;
+
+// Looks up the IPv4 address of each host in turn, with a ResolveIp, on a thread of its own,
 // so that a slow or silent name server holds no one else up.
 //
 // Each answer is handed to `deliver` on that thread, in host order, with the host's index.
@@ -18,7 +21,7 @@ class AddressLookups {
 public:
     using Deliver = std::function<void(std::size_t index, std::optional<std::string> ip)>;
 
-    AddressLookups(std::vector<std::string> hosts, Deliver deliver);
+    AddressLookups(std::vector<std::string> hosts, ResolveIp resolve, Deliver deliver);
     // Cancels: once the object is gone nothing could.
     ~AddressLookups();
 

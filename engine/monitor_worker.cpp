@@ -33,15 +33,15 @@ struct MonitorWorker::State {
     {
         while (!stop_requested) {
             const auto cycle_start = Clock::now();
-            for (std::size_t idx = 0; idx < targets.size(); ++idx) {
+            for (std::size_t position = 0; position < targets.size(); ++position) {
                 if (stop_requested)
                     return;
-                TargetStats& target = *targets[idx];
+                TargetStats& target = *targets[position];
                 const ProbeResult result = tcp_probe(target.host, target.port, timeout_s);
                 target.record(result);
                 signals->announce(
-                    [&] { return result_line(names[idx], result, local_time_of_day()); },
-                    static_cast<int>(idx));
+                    [&] { return result_line(names[position], result, local_time_of_day()); },
+                    static_cast<int>(position));
             }
             // The rest of the interval, if any; a cycle that overran starts the next at once.
             const auto wait_end = cycle_start + interval;

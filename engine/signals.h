@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-// The bridge from monitor workers to the window: one result line and one row update per
+// The bridge from monitor workers to the window: one result line and one target update per
 // probe, emitted on the worker thread. Whoever connects chooses how they cross: the window
 // connects directly and only leaves each result in a locked inbox on the worker's thread,
 // which its GUI thread takes once per drawing.
@@ -16,7 +16,8 @@ public:
     using QObject::QObject;
 
 Q_SIGNALS:
-    void updated(int idx);
+    // The record of the target at list position `position` took a result.
+    void updated(int position);
     void log(const QString& line);
 };
 
@@ -39,13 +40,13 @@ public:
     // the link is closed. The line is made under the lock too, so that once `close` has
     // returned the worker makes no further call into Qt: the program may be ending and
     // tearing Qt's own state down.
-    template <typename MakeLine> void announce(MakeLine&& make_line, int idx)
+    template <typename MakeLine> void announce(MakeLine&& make_line, int position)
     {
         const std::lock_guard lock(mutex_);
         if (signals_ == nullptr)
             return;
         Q_EMIT signals_->log(make_line());
-        Q_EMIT signals_->updated(idx);
+        Q_EMIT signals_->updated(position);
     }
 
 private:

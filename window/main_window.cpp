@@ -6,6 +6,7 @@
 #include "file_actions/target_file_actions.h"
 #include "find_bar/find_bar.h"
 #include "header/header_pills.h"
+#include "host.h"
 #include "latency_chart/latency_chart.h"
 #include "monitor_worker.h"
 #include "notices/announcer.h"
@@ -13,6 +14,7 @@
 #include "program_info/app_info.h"
 #include "results_feed/results_drawing.h"
 #include "results_table/results_table.h"
+#include "roster/roster.h"
 #include "signals.h"
 #include "target_entry/host_field.h"
 #include "target_entry/lookup_progress.h"
@@ -37,14 +39,16 @@ constexpr double OPENING_SHARE = 0.8;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : MainWindow(system_file_dialogs(), parent) {}
+MainWindow::MainWindow(QWidget* parent) : MainWindow(system_file_dialogs(), resolve_ip, parent) {}
 
-MainWindow::MainWindow(FileDialogs& dialogs, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(FileDialogs& dialogs, ResolveIp resolve, QWidget* parent)
+    : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("%1 v%2").arg(APP_NAME, VERSION));
     setMinimumSize(1180, 740);
 
-    lookups_ = std::make_unique<LookupProgress>(this);
+    roster_ = new Roster(this);
+    lookups_ = std::make_unique<LookupProgress>(this, std::move(resolve));
     file_actions_ = std::make_unique<TargetFileActions>(this, dialogs, *lookups_);
     signals_ = new Signals(this);
     signals_link_ = std::make_shared<SignalsLink>(signals_);
@@ -66,7 +70,7 @@ MainWindow::MainWindow(FileDialogs& dialogs, QWidget* parent) : QMainWindow(pare
     root->addWidget(build_header_card(central));
     root->addWidget(build_controls_card(central));
 
-    table_ = new ResultsTable(targets, central);
+    table_ = new ResultsTable(*roster_, central);
     table_->setAccessibleName(QStringLiteral("Results"));
     // Its menu holds the actions added to it (right-click, the menu key, Shift+F10).
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -88,7 +92,7 @@ MainWindow::MainWindow(FileDialogs& dialogs, QWidget* parent) : QMainWindow(pare
     announcer_ = new Announcer(this);
     notifier_ = new StatusNotifier(this);
     root->addWidget(log_, 1);
-    drawing_ = new ResultsDrawing(signals_, status_, table_, log_, this);
+    drawing_ = new ResultsDrawing(signals_, *roster_, log_, this);
 
     btn_start_->setEnabled(false);
     btn_stop_->setEnabled(false);
@@ -98,7 +102,10 @@ MainWindow::MainWindow(FileDialogs& dialogs, QWidget* parent) : QMainWindow(pare
     connect_results_actions();
     connect_file_actions();
     connect_finding();
-    connect(table_, &ResultsTable::itemSelectionChanged, this,
+    // The chart follows the selected target, and its new results.
+    connect(table_, &ResultsTable::selected_target_changed, this,
+            &MainWindow::refresh_chart_from_selection);
+    connect(table_, &ResultsTable::selected_target_drawn, this,
             &MainWindow::refresh_chart_from_selection);
 
     append_log(
@@ -228,17 +235,12 @@ void MainWindow::refresh_top_pills()
     }
     const auto up = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::steady_clock::now() - *started_at);
-    int online = 0;
-    for (const auto& target : targets)
-        if (target->online())
-            ++online;
-    pills_->show_running(online, static_cast<int>(targets.size()), up.count());
+    pills_->show_running(roster_->online_count(), roster_->size(), up.count());
     pills_->show_pace(worker->last_cycle(), worker->interval());
 }
 
 void MainWindow::refresh_chart_from_selection()
 {
     const std::optional<int> selected = table_->selected_position();
-    const bool listed = selected && *selected < static_cast<int>(targets.size());
-    chart_->show_target(listed ? targets[static_cast<std::size_t>(*selected)].get() : nullptr);
+    chart_->show_target(selected ? &roster_->record(*selected) : nullptr);
 }

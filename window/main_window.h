@@ -1,17 +1,14 @@
 #pragma once
 
+#include "address_lookups.h"
 #include "host_port.h"
-#include "status/status_watch.h"
 #include "target_entry/port_field.h"
-#include "target_stats.h"
 
 #include <QMainWindow>
 
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 class Announcer;
 class FindBar;
@@ -28,35 +25,56 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 class ResultsDrawing;
+class Roster;
 class ResultsTable;
 class Signals;
 class SignalsLink;
 class TargetFileActions;
 class StatusNotifier;
 
-// The program's only window. It holds the target list and the running worker, composes the
-// parts that show them (header pills, results table, latency chart, log pane) with the
-// controls row, and applies the rules that tie them together.
+// The program's only window. It composes the parts that show the targets (header pills,
+// results table, latency chart, log pane) with the controls row, holds the running worker,
+// and applies the rules that tie them together. The targets themselves belong to the roster,
+// which the parts follow.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The file actions ask the system's dialogs.
+    // The file actions ask the system's dialogs, and addresses are looked up with the
+    // system's resolver.
     explicit MainWindow(QWidget* parent = nullptr);
-    // The file actions ask `dialogs`, which outlives the window.
-    explicit MainWindow(FileDialogs& dialogs, QWidget* parent = nullptr);
+    // The file actions ask `dialogs`, which outlives the window, and `resolve` looks up the
+    // address of each target added.
+    MainWindow(FileDialogs& dialogs, ResolveIp resolve, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Log pane and header pills. A line goes to the log at once, after any results still
-    // waiting to be drawn, which are drawn with it.
+    // A line goes to the log at once, after any results still waiting to be drawn, which are
+    // drawn with it.
     void append_log(const QString& text);
+
+private:
+    QFrame* build_header_card(QWidget* parent);
+    QFrame* build_controls_card(QWidget* parent);
+    void fit_to_content(QWidget* content);
+    // Each group of handlers makes its own connections.
+    void connect_target_editing();
+    void connect_monitoring();
+    void connect_file_actions();
+    void connect_results_actions();
+    // Sorting, the find bar and the keys that reach them.
+    void connect_finding();
+
     void refresh_top_pills();
 
     // Target list editing and the control rules.
     void add_target();
     void remove_selected();
     void update_controls_state();
-    // Appends a record (with its address, looked up here) and a row of dashes for it.
-    void append_target(const std::string& host, int port);
+    // The list's membership stays still while monitoring runs: says so with `text` and
+    // returns true then.
+    bool refused_while_monitoring(const QString& text);
+    // After an add or an import: a target is selected, the first shown if none was, and a
+    // filter that hides every target gives way.
+    void select_first_if_none();
 
     void start_monitor();
     void stop_monitor();
@@ -73,25 +91,7 @@ public:
     void export_results();
     void show_target(const QString& target);
 
-private:
-    QFrame* build_header_card(QWidget* parent);
-    QFrame* build_controls_card(QWidget* parent);
-    void fit_to_content(QWidget* content);
-    // Each group of handlers makes its own connections.
-    void connect_target_editing();
-    void connect_monitoring();
-    void connect_file_actions();
-    void connect_results_actions();
-    // Sorting, the find bar and the keys that reach them.
-    void connect_finding();
-    // The list's membership stays still while monitoring runs: says so with `text` and
-    // returns true then.
-    bool refused_while_monitoring(const QString& text);
-    // Appends a record for an address already looked up, and its row.
-    void append_record(const HostPort& target, std::optional<std::string> ip);
-
-    TargetList targets;
-    StatusWatch status_{targets};
+    Roster* roster_ = nullptr;
     std::unique_ptr<MonitorWorker> worker;
     std::optional<std::chrono::steady_clock::time_point> started_at;
     Signals* signals_ = nullptr;

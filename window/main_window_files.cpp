@@ -4,12 +4,11 @@
 
 #include "file_actions/target_file_actions.h"
 #include "results_table/results_table.h"
+#include "roster/roster.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QSpinBox>
-
-#include <functional>
 
 void MainWindow::connect_file_actions()
 {
@@ -21,7 +20,7 @@ void MainWindow::connect_file_actions()
 
 void MainWindow::export_targets()
 {
-    if (const std::optional<QString> line = file_actions_->export_list(listed_targets(targets)))
+    if (const std::optional<QString> line = file_actions_->export_list(roster_->listed()))
         append_log(*line);
 }
 
@@ -29,7 +28,7 @@ void MainWindow::export_targets()
 void MainWindow::export_for_prometheus()
 {
     if (const std::optional<QString> line = file_actions_->export_for_prometheus(
-            listed_targets(targets), in_interval_->value(), in_timeout_->value()))
+            roster_->listed(), in_interval_->value(), in_timeout_->value()))
         append_log(*line);
 }
 
@@ -37,12 +36,16 @@ void MainWindow::import_targets()
 {
     if (refused_while_monitoring(QStringLiteral("Detené el monitoreo antes de importar.")))
         return;
+    // The targets join the list together, once their lookups are done.
+    std::vector<Roster::Newcomer> newcomers;
     const std::optional<QString> line = file_actions_->import_into(
-        listed_targets(targets), std::bind_front(&MainWindow::append_record, this));
+        roster_->listed(), [&newcomers](const HostPort& target, std::optional<std::string> ip) {
+            newcomers.push_back({target, std::move(ip)});
+        });
+    roster_->append(newcomers);
     if (!line)
         return;
     append_log(*line);
     update_controls_state();
-    if (!table_->selected_position() && table_->shown_count() > 0)
-        table_->selectRow(0);
+    select_first_if_none();
 }

@@ -5,6 +5,7 @@
 #include "find_bar/find_bar.h"
 #include "header/header_pills.h"
 #include "results_table/results_table.h"
+#include "roster/roster.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -31,8 +32,10 @@ void MainWindow::connect_finding()
     connect(find_bar_, &FindBar::filter_changed, table_, &ResultsTable::set_filter);
     connect(find_bar_, &FindBar::closed, table_,
             [this] { table_->setFocus(Qt::OtherFocusReason); });
-    connect(table_, &ResultsTable::arrangement_changed, this,
-            [this] { find_bar_->show_count(table_->shown_count(), table_->rowCount()); });
+    // The count is right whenever the bar opens: it follows every change, shown or not.
+    const auto count = [this] { find_bar_->show_count(table_->shown_count(), roster_->size()); };
+    connect(table_, &ResultsTable::arrangement_changed, this, count);
+    count();
     // The count of targets online leads to the ones that are not.
     connect(pills_, &HeaderPills::state_clicked, this, [this] { find_bar_->open(true); });
 }

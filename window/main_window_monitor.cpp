@@ -7,8 +7,7 @@
 #include "notices/announcer.h"
 #include "notices/status_notifier.h"
 #include "results_feed/results_drawing.h"
-#include "results_table/results_table.h"
-#include "shown_values.h"
+#include "roster/roster.h"
 #include "signals.h"
 
 #include <QPushButton>
@@ -17,25 +16,25 @@
 void MainWindow::connect_monitoring()
 {
     // Results are drawn by the drawing, a period after they arrive, always after the handler
-    // that started the run has returned and in the order sent.
-    connect(drawing_, &ResultsDrawing::current_row_drawn, this,
-            &MainWindow::refresh_chart_from_selection);
+    // that started the run has returned and in the order sent; the roster's followers show
+    // them, and the changes of status it finds are told here.
     connect(drawing_, &ResultsDrawing::status_changed, announcer_, &Announcer::announce_changes);
-    connect(drawing_, &ResultsDrawing::status_changed, notifier_, &StatusNotifier::take);
+    connect(drawing_, &ResultsDrawing::status_changed, notifier_, &StatusNotifier::gather);
     connect(btn_start_, &QPushButton::clicked, this, &MainWindow::start_monitor);
     connect(btn_stop_, &QPushButton::clicked, this, &MainWindow::stop_monitor);
 }
 
 void MainWindow::start_monitor()
 {
-    if (targets.empty() || worker)
+    if (roster_->empty() || worker)
         return;
     const double interval_s = in_interval_->value();
     const double timeout_s = in_timeout_->value();
     // Written before the worker starts: its first results, sent at once from its own thread,
     // come after the line that says it started.
-    append_log(info_line(QStringLiteral("Monitoring started (%1 targets)").arg(targets.size())));
-    worker = std::make_unique<MonitorWorker>(targets, signals_link_, interval_s, timeout_s);
+    append_log(info_line(QStringLiteral("Monitoring started (%1 targets)").arg(roster_->size())));
+    worker =
+        std::make_unique<MonitorWorker>(roster_->records(), signals_link_, interval_s, timeout_s);
     worker->start();
     started_at = std::chrono::steady_clock::now();
     update_controls_state();

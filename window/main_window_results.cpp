@@ -7,7 +7,7 @@
 #include "notices/status_notifier.h"
 #include "results_table/results_csv.h"
 #include "results_table/results_table.h"
-#include "shown_values.h"
+#include "roster/roster.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -44,15 +44,12 @@ void MainWindow::export_results()
 
 void MainWindow::show_target(const QString& target)
 {
-    for (std::size_t position = 0; position < targets.size(); ++position) {
-        if (target_name(*targets[position]) != target)
-            continue;
-        const int at = static_cast<int>(position);
-        // A filter that hides it gives way: the person asked for this target.
-        if (!table_->select_position(at)) {
-            find_bar_->clear_and_close();
-            table_->select_position(at);
-        }
+    const std::optional<int> position = roster_->position_of(target);
+    if (!position)
         return;
+    // A filter that hides it gives way: the person asked for this target.
+    if (!table_->select_position(*position)) {
+        find_bar_->clear_and_close();
+        table_->select_position(*position);
     }
 }

@@ -1,18 +1,17 @@
 // Editing the target list by hand, and the rules that enable the buttons.
 #include "main_window.h"
 
+#include "find_bar/find_bar.h"
 #include "host.h"
 #include "log_line.h"
 #include "results_table/results_table.h"
-#include "shown_values.h"
+#include "roster/roster.h"
 #include "target_entry/lookup_progress.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
-
-#include <functional>
 
 void MainWindow::connect_target_editing()
 {
@@ -27,17 +26,6 @@ void MainWindow::connect_target_editing()
     auto* delete_key = new QShortcut(QKeySequence::Delete, table_);
     delete_key->setContext(Qt::WidgetShortcut);
     connect(delete_key, &QShortcut::activated, btn_remove_, &QPushButton::click);
-}
-
-void MainWindow::append_target(const std::string& host, int port)
-{
-    append_record({host, port}, resolve_ip(host));
-}
-
-void MainWindow::append_record(const HostPort& target, std::optional<std::string> ip)
-{
-    targets.push_back(std::make_shared<TargetStats>(target.host, target.port, std::move(ip)));
-    table_->append_row(*targets.back(), status_.append());
 }
 
 void MainWindow::add_target()
@@ -58,7 +46,7 @@ void MainWindow::add_target()
         return;
     }
     const HostPort typed{host, *port};
-    const std::vector<HostPort> added = without_duplicates({typed}, listed_targets(targets));
+    const std::vector<HostPort> added = without_duplicates({typed}, roster_->listed());
     if (added.empty()) {
         QMessageBox::information(this, QStringLiteral("Duplicado"),
                                  QStringLiteral("Ese target ya existe."));
@@ -67,32 +55,41 @@ void MainWindow::add_target()
 
     // Looked up as an import's targets are, off the GUI thread: a silent name server would
     // otherwise leave the window unpainted for the resolver's whole time-out.
-    if (lookups_->append_looked_up(added, QStringLiteral("Add target"),
-                                   std::bind_front(&MainWindow::append_record, this)) == 0)
+    std::vector<Roster::Newcomer> newcomers;
+    lookups_->append_looked_up(added, QStringLiteral("Add target"),
+                               [&newcomers](const HostPort& target, std::optional<std::string> ip) {
+                                   newcomers.push_back({target, std::move(ip)});
+                               });
+    if (newcomers.empty())
         return; // cancelled
-    append_log(info_line(QStringLiteral("Added %1").arg(target_name(*targets.back()))));
+    roster_->append(newcomers);
+    append_log(info_line(QStringLiteral("Added %1").arg(roster_->name(roster_->size() - 1))));
     update_controls_state();
-    if (!table_->selected_position() && table_->shown_count() > 0)
-        table_->selectRow(0);
+    select_first_if_none();
+}
+
+void MainWindow::select_first_if_none()
+{
+    if (table_->select_first_if_none())
+        return;
+    // Nothing shown to select: the filter hides every target, the one just added among them.
+    find_bar_->clear_and_close();
+    table_->select_first_if_none();
 }
 
 void MainWindow::remove_selected()
 {
     const std::optional<int> selected = table_->selected_position();
-    if (!selected || *selected >= static_cast<int>(targets.size()))
+    if (!selected)
         return;
     if (refused_while_monitoring(QStringLiteral("Detené el monitoreo antes de remover targets.")))
         return;
 
-    const int position = *selected;
-    const auto removed = targets[static_cast<std::size_t>(position)];
-    // The views let go of the record before the list does.
-    table_->remove_row_of(position);
-    status_.remove(position);
-    targets.erase(targets.begin() + position);
-    append_log(info_line(QStringLiteral("Removed %1").arg(target_name(*removed))));
+    // The table selects the next target, and the chart follows it.
+    const QString removed = roster_->name(*selected);
+    roster_->remove(*selected);
+    append_log(info_line(QStringLiteral("Removed %1").arg(removed)));
     update_controls_state();
-    refresh_chart_from_selection();
 }
 
 bool MainWindow::refused_while_monitoring(const QString& text)
@@ -105,7 +102,7 @@ bool MainWindow::refused_while_monitoring(const QString& text)
 
 void MainWindow::update_controls_state()
 {
-    const bool has_targets = !targets.empty();
+    const bool has_targets = !roster_->empty();
     const bool running = worker != nullptr;
     btn_start_->setEnabled(has_targets && !running);
     btn_stop_->setEnabled(running);

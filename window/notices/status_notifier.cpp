@@ -73,7 +73,7 @@ StatusNotifier::StatusNotifier(QWidget* window, std::unique_ptr<NoticeClock> clo
     window_->installEventFilter(this);
 }
 
-void StatusNotifier::take(const QList<StatusChange>& changes)
+void StatusNotifier::gather(const QList<StatusChange>& changes)
 {
     // The person is looking at the window, which shows the changes itself.
     if (changes.empty() || window_->isActiveWindow())

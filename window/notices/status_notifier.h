@@ -47,7 +47,7 @@ public:
                             std::unique_ptr<NoticeClock> clock = steady_notice_clock());
 
     // The changes one drawing found, in order. Cheap: the notification itself is made later.
-    void take(const QList<StatusChange>& changes);
+    void gather(const QList<StatusChange>& changes);
 
 Q_SIGNALS:
     // What was just handed to the desktop.

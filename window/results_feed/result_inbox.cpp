@@ -7,7 +7,7 @@ ResultInbox::ResultInbox(std::size_t line_capacity, std::function<void()> wake)
 {
 }
 
-bool ResultInbox::first_since_take()
+bool ResultInbox::first_since_hand_over()
 {
     if (woken_)
         return false;
@@ -23,36 +23,36 @@ void ResultInbox::add_line(QString line)
         const std::lock_guard lock(mutex_);
         if (lines_.push(std::move(line), gone))
             ++dropped_;
-        wake = first_since_take();
+        wake = first_since_hand_over();
     }
     if (wake)
         wake_();
 }
 
-void ResultInbox::flag_row(int row)
+void ResultInbox::flag_position(int position)
 {
-    if (row < 0)
+    if (position < 0)
         return;
     bool wake = false;
     {
         const std::lock_guard lock(mutex_);
-        const auto index = static_cast<std::size_t>(row);
+        const auto index = static_cast<std::size_t>(position);
         if (index >= flagged_.size())
             flagged_.resize(index + 1);
         if (!flagged_[index]) {
             flagged_[index] = true;
-            rows_.push_back(row);
+            positions_.push_back(position);
         }
-        wake = first_since_take();
+        wake = first_since_hand_over();
     }
     if (wake)
         wake_();
 }
 
-void ResultInbox::take(Batch& into, const Pacing& pacing)
+void ResultInbox::hand_over(Batch& into, const Pacing& pacing)
 {
     into.lines.clear();
-    into.rows.clear();
+    into.positions.clear();
     const std::lock_guard lock(mutex_);
     const LogPace::Share share = pacing(lines_.size(), std::exchange(dropped_, 0));
     lines_.skip(share.skipped);
@@ -60,14 +60,8 @@ void ResultInbox::take(Batch& into, const Pacing& pacing)
         into.lines.push_back(lines_.pop());
     into.not_shown = share.noted;
     into.lines_left = !lines_.empty();
-    for (const int row : rows_)
-        flagged_[static_cast<std::size_t>(row)] = false;
-    into.rows.swap(rows_);
+    for (const int position : positions_)
+        flagged_[static_cast<std::size_t>(position)] = false;
+    into.positions.swap(positions_);
     woken_ = false;
-}
-
-bool ResultInbox::has_lines()
-{
-    const std::lock_guard lock(mutex_);
-    return !lines_.empty();
 }

@@ -1,7 +1,7 @@
 #include "results_table/results_csv.h"
 
-#include "results_table/table_columns.h"
 #include "shown_values.h"
+#include "table_order/table_columns.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "results_table/results_delegate.h"
 
-#include "results_table/table_columns.h"
+#include "table_order/table_columns.h"
 #include "theme/tooltip_text.h"
 
 #include <QAbstractItemView>

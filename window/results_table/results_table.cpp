@@ -1,10 +1,9 @@
 #include "results_table/results_table.h"
 
-#include "results_table/merge_few.h"
 #include "results_table/results_delegate.h"
-#include "results_table/row_order.h"
 #include "results_table/row_view.h"
 #include "results_table/sort_header.h"
+#include "roster/roster.h"
 #include "shown_values.h"
 
 #include <QContextMenuEvent>
@@ -13,34 +12,12 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
-struct ResultsTable::RowState {
-    RowState(const TargetStats& record, const StatusHistory& status, int at)
-        : target(record), history(status), label(target_cell_text(record)),
-          name(target_name(record)), target_key(target_sort_key(record)), position(at)
-    {
-    }
-
-    const RowView& view() const
-    {
-        if (stale) {
-            shown = row_view_for(target.snapshot());
-            stale = false;
-        }
-        return shown;
-    }
-
-    const TargetStats& target;
-    const StatusHistory& history;
-    const QString label; // the Target cell: "host:port (ip)"
-    const QString name;  // "host:port", what the filter reads
-    const SortKey target_key;
-    int position;
-    mutable bool stale = false;
-    mutable RowView shown;
+struct ResultsTable::ShownRow {
+    mutable bool stale = true;
+    mutable RowView view;
 };
 
 // A cell of one row of the table: the text and colour of its column for whichever target the
@@ -54,31 +31,36 @@ public:
 
     QVariant data(int role) const override
     {
-        const RowState& state = table_->shown_on(row_);
-        const bool has_result = state.history.has_result();
+        // While a target joins or leaves, the model's row count catches up last.
+        if (row_ >= table_->order_.total())
+            return {};
+        const int position = table_->order_.position_at(row_);
+        const Roster& roster = table_->roster_;
+        const bool has_result = roster.history(position).has_result();
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
             if (column_ == Column::target)
-                return state.label;
-            return has_result ? state.view().text(column_) : no_value();
+                return target_cell_text(roster.record(position));
+            return table_->shown_at(position).view.text(column_);
         case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
             // The column is narrow; the tip shows the whole target.
             if (column_ == Column::target && role == Qt::ToolTipRole)
-                return state.label;
+                return target_cell_text(roster.record(position));
             // Read when asked, so that the durations it tells are those of the moment.
             if (column_ == Column::status && has_result)
-                return status_history_text(state.history, state.view().text(Column::reason),
+                return status_history_text(roster.history(position),
+                                           table_->shown_at(position).view.text(Column::reason),
                                            Moment::now());
             break;
         case Qt::ForegroundRole:
             if (!has_result)
                 break;
             if (column_ == Column::status)
-                return QBrush(state.view().status_colour);
+                return QBrush(table_->shown_at(position).view.status_colour);
             if (column_ == Column::reason)
-                return QBrush(state.view().reason_colour);
+                return QBrush(table_->shown_at(position).view.reason_colour);
             break;
         default:
             break;
@@ -92,8 +74,8 @@ private:
     const Column column_;
 };
 
-ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
-    : QTableWidget(0, COLUMN_COUNT, parent), targets_(targets)
+ResultsTable::ResultsTable(const Roster& roster, QWidget* parent)
+    : QTableWidget(0, COLUMN_COUNT, parent), roster_(roster), order_(roster)
 {
     setHorizontalHeader(new SortHeader(this));
     setHorizontalHeaderLabels(column_headers());
@@ -112,9 +94,255 @@ ResultsTable::ResultsTable(const TargetList& targets, QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { step_sort(static_cast<Column>(section)); });
     describe_order();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultsTable::follow_selection);
+    connect(&roster, &Roster::appended, this, &ResultsTable::take_appended);
+    connect(&roster, &Roster::removed, this, &ResultsTable::take_removed);
+    connect(&roster, &Roster::results_drawn, this, &ResultsTable::take_drawn);
+    take_appended(0, roster.size());
 }
 
 ResultsTable::~ResultsTable() = default;
+
+const ResultsTable::ShownRow& ResultsTable::shown_at(int position) const
+{
+    const ShownRow& row = shown_[static_cast<std::size_t>(position)];
+    if (row.stale) {
+        row.view = row_view_for(roster_.record(position).snapshot(), roster_.status(position));
+        row.stale = false;
+    }
+    return row;
+}
+
+void ResultsTable::take_appended(int first, int count)
+{
+    if (count <= 0)
+        return;
+    const std::optional<int> selected = selected_position();
+    const bool in_sight = selected_in_sight();
+    const int was_shown = order_.shown();
+    order_.appended(first, count);
+    shown_.resize(shown_.size() + static_cast<std::size_t>(count));
+    const int old_rows = rowCount();
+    setRowCount(old_rows + count);
+    for (int row = old_rows; row < rowCount(); ++row)
+        for (int column = 0; column < COLUMN_COUNT; ++column)
+            setItem(row, column, new Cell(this, row, static_cast<Column>(column)));
+    show_arrangement(was_shown, selected, in_sight);
+}
+
+void ResultsTable::take_removed(int position)
+{
+    const std::optional<int> selected = selected_position();
+    const int selected_row = selected ? currentRow() : -1;
+    const bool in_sight = selected_in_sight();
+    const int was_shown = order_.shown();
+    order_.removed(position);
+    shown_.erase(shown_.begin() + position);
+    // The model's last row goes; the places above it close up over the target's place.
+    removeRow(rowCount() - 1);
+    if (selected == position) {
+        // The next target shown takes its place, else the one before it.
+        show_arrangement(was_shown, std::nullopt, false);
+        select_row(std::min(selected_row, order_.shown() - 1));
+    } else {
+        const auto kept = selected && *selected > position ? *selected - 1 : selected;
+        show_arrangement(was_shown, kept, in_sight);
+    }
+    viewport()->update();
+}
+
+void ResultsTable::take_drawn(const std::vector<int>& positions)
+{
+    const std::optional<int> selected = selected_position();
+    bool selected_drawn = false;
+    for (const int position : positions) {
+        shown_[static_cast<std::size_t>(position)].stale = true;
+        selected_drawn = selected_drawn || position == selected;
+    }
+
+    // Only the rows in sight are repainted, and of those only the ones that now show another
+    // target or were drawn: sorted, one or two rows enter or leave at most drawings, and only
+    // the rows between them shift. The others are read when they come into sight.
+    const int shown = order_.shown();
+    const int first_seen = std::max(0, rowAt(0));
+    const int last_seen =
+        rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
+    const int last_used = std::min(last_seen, shown - 1);
+    std::vector<int> seen;
+    for (int row = first_seen; row <= last_used; ++row)
+        seen.push_back(order_.position_at(row));
+    const int scrolled = verticalScrollBar()->value();
+    const bool in_sight = selected_in_sight();
+    if (order_.results_drawn(positions)) {
+        show_arrangement(shown, selected, in_sight);
+        if (order_.shown() != shown || verticalScrollBar()->value() != scrolled) {
+            viewport()->update();
+            seen.clear();
+        }
+    }
+    int first_dirty = -1, last_dirty = -1;
+    for (int row = first_seen; row < first_seen + static_cast<int>(seen.size()); ++row) {
+        const int position = order_.position_at(row);
+        if (position != seen[static_cast<std::size_t>(row - first_seen)] ||
+            shown_[static_cast<std::size_t>(position)].stale) {
+            first_dirty = first_dirty < 0 ? row : first_dirty;
+            last_dirty = row;
+        }
+    }
+    if (first_dirty >= 0) {
+        const QRect top = visualRect(model()->index(first_dirty, 0));
+        const QRect bottom = visualRect(model()->index(last_dirty, COLUMN_COUNT - 1));
+        viewport()->update(top.united(bottom));
+    }
+    if (selected_drawn)
+        Q_EMIT selected_target_drawn();
+}
+
+void ResultsTable::show_arrangement(int was_shown, std::optional<int> selected, bool in_sight)
+{
+    const int shown = order_.shown();
+    // Rows past the targets shown are hidden; only those whose state changes are touched, and
+    // the rows new to the model. With the row header's updates off, each row's hiding costs
+    // the same whatever the count: otherwise the header works out every row's position again
+    // for each.
+    verticalHeader()->setUpdatesEnabled(false);
+    for (int row = std::min(was_shown, shown); row < std::max(was_shown, shown); ++row)
+        setRowHidden(row, row >= shown);
+    for (int row = std::max({was_shown, shown, std::min(placed_rows_, rowCount())});
+         row < rowCount(); ++row)
+        setRowHidden(row, true);
+    verticalHeader()->setUpdatesEnabled(true);
+    placed_rows_ = rowCount();
+
+    // The selected target stays selected where it now stands, and in sight if it was; a
+    // target the filter hides is not left selected.
+    if (selected) {
+        const int row = order_.row_of(*selected);
+        if (row < 0) {
+            select_row(-1);
+        } else if (row != currentRow()) {
+            select_row(row);
+            if (in_sight)
+                scrollTo(model()->index(row, 0));
+        }
+    }
+    follow_selection();
+    Q_EMIT arrangement_changed();
+}
+
+template <typename Rearrange> void ResultsTable::rearranged(Rearrange rearrange)
+{
+    const std::optional<int> selected = selected_position();
+    const bool in_sight = selected_in_sight();
+    const int was_shown = order_.shown();
+    if (rearrange()) {
+        show_arrangement(was_shown, selected, in_sight);
+        viewport()->update();
+    }
+}
+
+bool ResultsTable::selected_in_sight() const
+{
+    return currentRow() >= 0 &&
+           viewport()->rect().intersects(visualRect(model()->index(currentRow(), 0)));
+}
+
+void ResultsTable::select_row(int row)
+{
+    if (row < 0) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex at = model()->index(row, std::max(0, currentColumn()));
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
+}
+
+void ResultsTable::follow_selection()
+{
+    const std::optional<int> selected = selected_position();
+    const void* record = selected ? &roster_.record(*selected) : nullptr;
+    if (record == selected_record_)
+        return;
+    selected_record_ = record;
+    Q_EMIT selected_target_changed();
+}
+
+void ResultsTable::sort_by(std::optional<Column> column, Qt::SortOrder order)
+{
+    rearranged([&] { return order_.sort_by(column, order); });
+    const std::optional<Column> sorted = order_.sort_column();
+    // The arrow shows only while sorted, so that the headers keep their width otherwise.
+    horizontalHeader()->setSortIndicatorShown(sorted.has_value());
+    horizontalHeader()->setSortIndicator(sorted ? col(*sorted) : -1, order_.sort_order());
+    describe_order();
+}
+
+void ResultsTable::step_sort(Column column)
+{
+    const std::optional<Column> sorted = order_.sort_column();
+    if (sorted != column)
+        sort_by(column, Qt::AscendingOrder);
+    else if (order_.sort_order() == Qt::AscendingOrder)
+        sort_by(column, Qt::DescendingOrder);
+    else
+        sort_by(std::nullopt);
+}
+
+void ResultsTable::set_filter(const QString& text, bool down_only)
+{
+    rearranged([&] { return order_.set_filter(text, down_only); });
+    // What the filter found is read from its start, unless the selected target is kept.
+    if (!selected_position())
+        scrollToTop();
+}
+
+std::optional<int> ResultsTable::selected_position() const
+{
+    const int row = currentRow();
+    if (row < 0 || row >= order_.shown() || !selectionModel()->isRowSelected(row, QModelIndex()))
+        return std::nullopt;
+    return order_.position_at(row);
+}
+
+bool ResultsTable::select_position(int position)
+{
+    if (position < 0 || position >= order_.total() || order_.row_of(position) < 0)
+        return false;
+    select_row(order_.row_of(position));
+    scrollTo(model()->index(order_.row_of(position), 0));
+    return true;
+}
+
+bool ResultsTable::select_first_if_none()
+{
+    if (selected_position())
+        return true;
+    if (order_.shown() == 0)
+        return false;
+    select_row(0);
+    return true;
+}
+
+QStringList ResultsTable::row_texts(int position) const
+{
+    // As the row shows it, whether or not the filter lets it be shown now.
+    QStringList texts{target_cell_text(roster_.record(position))};
+    const RowView& view = shown_at(position).view;
+    for (const Column column : RESULT_COLUMNS)
+        texts << view.text(column);
+    return texts;
+}
+
+std::vector<ResultRow> ResultsTable::result_rows() const
+{
+    std::vector<ResultRow> out;
+    out.reserve(static_cast<std::size_t>(order_.total()));
+    for (int position = 0; position < order_.total(); ++position)
+        out.push_back({row_texts(position), roster_.history(position)});
+    return out;
+}
 
 void ResultsTable::keyPressEvent(QKeyEvent* event)
 {
@@ -139,333 +367,17 @@ void ResultsTable::open_menu_by_keyboard()
     QCoreApplication::sendEvent(this, &menu);
 }
 
-const ResultsTable::RowState& ResultsTable::shown_on(int row) const
-{
-    return *states_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(row)])];
-}
-
-void ResultsTable::append_row(const TargetStats& target, const StatusHistory& history)
-{
-    const int position = static_cast<int>(states_.size());
-    auto state = std::make_unique<RowState>(target, history, position);
-    states_.push_back(std::move(state));
-    keys_.emplace_back();
-    if (sorted_by_result())
-        refresh_key(position);
-    const int row = rowCount();
-    shown_at_.push_back(position);
-    row_of_.push_back(row);
-    insertRow(row);
-    for (int column = 0; column < COLUMN_COUNT; ++column)
-        setItem(row, column, new Cell(this, row, static_cast<Column>(column)));
-    if (!sort_column_ && !filtered()) {
-        ++shown_;
-        return;
-    }
-    // Its place is found once a whole import has been appended, not once per target.
-    setRowHidden(row, true);
-    row_of_.back() = -1;
-    if (!arrange_pending_) {
-        arrange_pending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            arrange_pending_ = false;
-            if (arrange())
-                viewport()->update();
-        });
-    }
-}
-
-void ResultsTable::remove_row_of(int position)
-{
-    if (position < 0 || position >= static_cast<int>(states_.size()))
-        return;
-    const int row = row_of_[static_cast<std::size_t>(position)];
-    // The model's last row goes; the places above it close up over the target's place.
-    removeRow(rowCount() - 1);
-    const auto at = row >= 0 ? shown_at_.begin() + row : std::ranges::find(shown_at_, position);
-    shown_at_.erase(at);
-    states_.erase(states_.begin() + position);
-    keys_.erase(keys_.begin() + position);
-    for (int& shown : shown_at_)
-        if (shown > position)
-            --shown;
-    for (std::size_t p = static_cast<std::size_t>(position); p < states_.size(); ++p)
-        states_[p]->position = static_cast<int>(p);
-    if (row >= 0) {
-        --shown_;
-        if (shown_ < rowCount())
-            setRowHidden(shown_, true); // the first of the hidden ones moved up into it
-    }
-    index_rows();
-    viewport()->update();
-    Q_EMIT arrangement_changed();
-}
-
-bool ResultsTable::refresh_key(int position)
-{
-    const RowState& state = *states_[static_cast<std::size_t>(position)];
-    SortKey& kept = keys_[static_cast<std::size_t>(position)];
-    SortKey key =
-        result_sort_key(*sort_column_, state.target.snapshot(), state.history.has_result());
-    const bool changed = key.missing != kept.missing || key.group != kept.group ||
-                         key.number != kept.number || key.text != kept.text;
-    kept = std::move(key);
-    return changed;
-}
-
-bool ResultsTable::passes_filter(const RowState& state) const
-{
-    if (down_only_ && (!state.history.has_result() || state.history.online()))
-        return false;
-    return filter_text_.isEmpty() || state.name.contains(filter_text_, Qt::CaseInsensitive);
-}
-
-bool ResultsTable::sorted_by_result() const
-{
-    return sort_column_ && *sort_column_ != Column::target;
-}
-
-void ResultsTable::index_rows()
-{
-    row_of_.assign(states_.size(), -1);
-    for (int r = 0; r < shown_; ++r)
-        row_of_[static_cast<std::size_t>(shown_at_[static_cast<std::size_t>(r)])] = r;
-}
-
-bool ResultsTable::filtered() const
-{
-    return down_only_ || !filter_text_.isEmpty();
-}
-
-bool ResultsTable::mark_rows(const std::vector<int>& positions)
-{
-    const std::optional<int> selected = selected_position();
-    const bool keyed = sorted_by_result(); // the marked rows' keys change
-    bool selected_marked = false;
-    std::vector<int> moved; // targets whose place may have changed
-    const int listed =
-        std::min(static_cast<int>(states_.size()), static_cast<int>(targets_.size()));
-    for (const int position : positions) {
-        // A late update from a stopped worker may name a target no longer listed.
-        if (position < 0 || position >= listed)
-            continue;
-        RowState& state = *states_[static_cast<std::size_t>(position)];
-        state.stale = true;
-        const int row = row_of_[static_cast<std::size_t>(position)];
-        if ((keyed && refresh_key(position)) || (down_only_ && passes_filter(state) != (row >= 0)))
-            moved.push_back(position);
-        selected_marked = selected_marked || position == selected;
-    }
-
-    // Only the rows in sight are repainted, and of those only the ones that now show another
-    // target or were marked: sorted, one or two rows enter or leave at most drawings, and only
-    // the rows between them shift. The others are read when they come into sight.
-    const int first_seen = std::max(0, rowAt(0));
-    const int last_seen =
-        rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
-    const int last_used = std::min(last_seen, shown_ - 1);
-    const std::vector<int> seen(shown_at_.begin() + std::min(first_seen, last_used + 1),
-                                shown_at_.begin() + (last_used + 1));
-    const int was_shown = shown_;
-    const int scrolled = verticalScrollBar()->value();
-    if (!moved.empty() && arrange(&moved) &&
-        (shown_ != was_shown || verticalScrollBar()->value() != scrolled)) {
-        viewport()->update();
-        return selected_marked;
-    }
-    int first_dirty = -1, last_dirty = -1;
-    for (int row = first_seen; row <= last_used; ++row) {
-        const int position = shown_at_[static_cast<std::size_t>(row)];
-        if (position != seen[static_cast<std::size_t>(row - first_seen)] ||
-            states_[static_cast<std::size_t>(position)]->stale) {
-            first_dirty = first_dirty < 0 ? row : first_dirty;
-            last_dirty = row;
-        }
-    }
-    if (first_dirty >= 0) {
-        const QRect top = visualRect(model()->index(first_dirty, 0));
-        const QRect bottom = visualRect(model()->index(last_dirty, COLUMN_COUNT - 1));
-        viewport()->update(top.united(bottom));
-    }
-    return selected_marked;
-}
-
-bool ResultsTable::arrange(const std::vector<int>* moved)
-{
-    const std::optional<int> selected = selected_position();
-    const QRect sight = viewport()->rect();
-    const bool selected_in_sight =
-        selected && sight.intersects(visualRect(model()->index(currentRow(), 0)));
-
-    const bool by_target = sort_column_ == Column::target;
-    // Sorted by the column, equal values in list order; else in list order.
-    const auto before = [&](int a, int b) {
-        if (!sort_column_)
-            return a < b;
-        const auto ka = static_cast<std::size_t>(a);
-        const auto kb = static_cast<std::size_t>(b);
-        return sorts_before(by_target ? states_[ka]->target_key : keys_[ka], a,
-                            by_target ? states_[kb]->target_key : keys_[kb], b, sort_order_);
-    };
-    std::vector<int> order;
-    std::vector<int> left_out;
-    order.reserve(states_.size());
-    if (moved == nullptr) {
-        for (const auto& state : states_)
-            (passes_filter(*state) ? order : left_out).push_back(state->position);
-        std::ranges::sort(order, before);
-    } else {
-        // Only `moved` can have left its place: the others keep their order, and the moved ones,
-        // sorted among themselves, are merged into it.
-        std::vector<char> is_moved(states_.size(), 0);
-        std::vector<int> placed;
-        for (const int position : *moved) {
-            if (is_moved[static_cast<std::size_t>(position)] != 0)
-                continue;
-            is_moved[static_cast<std::size_t>(position)] = 1;
-            (passes_filter(*states_[static_cast<std::size_t>(position)]) ? placed : left_out)
-                .push_back(position);
-        }
-        std::ranges::sort(placed, before);
-        std::vector<int> kept;
-        kept.reserve(static_cast<std::size_t>(shown_));
-        for (std::size_t r = 0; r < shown_at_.size(); ++r) {
-            const int position = shown_at_[r];
-            if (is_moved[static_cast<std::size_t>(position)] == 0)
-                (static_cast<int>(r) < shown_ ? kept : left_out).push_back(position);
-        }
-        merge_few(kept, placed, before, order);
-    }
-    const int was_shown = shown_;
-    shown_ = static_cast<int>(order.size());
-    // Which targets the hidden rows hold does not matter.
-    const bool rows_changed =
-        shown_ != was_shown || !std::equal(order.begin(), order.end(), shown_at_.begin());
-    order.insert(order.end(), left_out.begin(), left_out.end());
-    shown_at_ = std::move(order);
-    index_rows();
-
-    // Rows past the targets shown are hidden (an appended row is hidden until placed); only
-    // those whose state changes are touched.
-    // With the row header's updates off, each row's hiding costs the same whatever the count:
-    // otherwise the header works out every row's position again for each.
-    verticalHeader()->setUpdatesEnabled(false);
-    for (int r = std::min(was_shown, shown_); r < std::max(was_shown, shown_); ++r)
-        setRowHidden(r, r >= shown_);
-    verticalHeader()->setUpdatesEnabled(true);
-
-    // The selected target stays selected where it now stands, and in sight if it was.
-    if (selected) {
-        const int row = row_of_[static_cast<std::size_t>(*selected)];
-        if (row < 0) {
-            selectionModel()->clear();
-        } else if (row != currentRow()) {
-            const QModelIndex at = model()->index(row, std::max(0, currentColumn()));
-            selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
-                                                      QItemSelectionModel::Rows);
-            if (selected_in_sight)
-                scrollTo(at);
-        }
-    }
-    if (rows_changed)
-        Q_EMIT arrangement_changed();
-    return rows_changed;
-}
-
-void ResultsTable::sort_by(std::optional<Column> column, Qt::SortOrder order)
-{
-    if (column == Column::count)
-        column.reset();
-    sort_column_ = column;
-    sort_order_ = order;
-    if (sorted_by_result())
-        for (int position = 0; position < static_cast<int>(states_.size()); ++position)
-            refresh_key(position);
-    // The arrow shows only while sorted, so that the headers keep their width otherwise.
-    horizontalHeader()->setSortIndicatorShown(sort_column_.has_value());
-    horizontalHeader()->setSortIndicator(sort_column_ ? col(*sort_column_) : -1, sort_order_);
-    describe_order();
-    if (arrange())
-        viewport()->update();
-    Q_EMIT arrangement_changed();
-}
-
-void ResultsTable::step_sort(Column column)
-{
-    if (sort_column_ != column)
-        sort_by(column, Qt::AscendingOrder);
-    else if (sort_order_ == Qt::AscendingOrder)
-        sort_by(column, Qt::DescendingOrder);
-    else
-        sort_by(std::nullopt);
-}
-
-void ResultsTable::set_filter(const QString& text, bool down_only)
-{
-    const QString wanted = text.trimmed();
-    if (wanted == filter_text_ && down_only == down_only_)
-        return;
-    filter_text_ = wanted;
-    down_only_ = down_only;
-    if (arrange())
-        viewport()->update();
-    // What the filter found is read from its start, unless the selected target is kept.
-    if (!selected_position())
-        scrollToTop();
-}
-
 void ResultsTable::describe_order()
 {
+    const std::optional<Column> sorted = order_.sort_column();
     const QString order =
-        sort_column_ ? QStringLiteral("Sorted by %1, %2")
-                           .arg(column_headers().at(col(*sort_column_)),
-                                sort_order_ == Qt::AscendingOrder ? QStringLiteral("ascending")
-                                                                  : QStringLiteral("descending"))
-                     : QStringLiteral("In list order");
+        sorted ? QStringLiteral("Sorted by %1, %2")
+                     .arg(column_headers().at(col(*sorted)),
+                          order_.sort_order() == Qt::AscendingOrder ? QStringLiteral("ascending")
+                                                                    : QStringLiteral("descending"))
+               : QStringLiteral("In list order");
     setAccessibleDescription(order);
     horizontalHeader()->setAccessibleDescription(order);
-}
-
-std::optional<int> ResultsTable::selected_position() const
-{
-    const int row = currentRow();
-    if (row < 0 || row >= shown_ || !selectionModel()->isRowSelected(row, QModelIndex()))
-        return std::nullopt;
-    return shown_at_[static_cast<std::size_t>(row)];
-}
-
-bool ResultsTable::select_position(int position)
-{
-    if (position < 0 || position >= static_cast<int>(row_of_.size()))
-        return false;
-    const int row = row_of_[static_cast<std::size_t>(position)];
-    if (row < 0)
-        return false;
-    const QModelIndex at = model()->index(row, 0);
-    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
-                                              QItemSelectionModel::Rows);
-    scrollTo(at);
-    return true;
-}
-
-QStringList ResultsTable::row_texts(int position) const
-{
-    // As the row shows it, whether or not the filter lets it be shown now.
-    const RowState& state = *states_.at(static_cast<std::size_t>(position));
-    QStringList texts{state.label};
-    for (const Column column : RESULT_COLUMNS)
-        texts << (state.history.has_result() ? state.view().text(column) : no_value());
-    return texts;
-}
-
-std::vector<ResultRow> ResultsTable::result_rows() const
-{
-    std::vector<ResultRow> out;
-    const int listed = std::min(static_cast<int>(states_.size()), rowCount());
-    out.reserve(static_cast<std::size_t>(listed));
-    for (int position = 0; position < listed; ++position)
-        out.push_back({row_texts(position), states_[static_cast<std::size_t>(position)]->history});
-    return out;
 }
 
 void ResultsTable::hold_header_width()

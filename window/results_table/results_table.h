@@ -1,67 +1,48 @@
 #pragma once
 
 #include "results_table/results_csv.h"
-#include "results_table/row_order.h"
-#include "results_table/table_columns.h"
-#include "status/status_history.h"
-#include "target_stats.h"
+#include "table_order/row_arrangement.h"
+#include "table_order/table_columns.h"
 
 #include <QStringList>
 #include <QTableWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
-// The results table: one row per target, each shown from its record (row_view_for) through
-// ResultsDelegate. A drawing only marks the targets whose records changed; a marked row reads
-// its record again when it is next shown or read (painted, or read by a screen reader), once
-// however many results came in between. So rows out of sight cost nothing but the mark, and a
-// visible row is repainted once per drawing.
+class Roster;
+struct RowView;
+
+// The results table: one row per target of the roster, which it follows, each shown from the
+// target's record and drawn status through ResultsDelegate. A drawing only marks the targets
+// it drew; a marked row reads its record again when it is next shown or read (painted, or read
+// by a screen reader), once however many results came in between. So rows out of sight cost
+// nothing but the mark, and a visible row is repainted once per drawing.
 //
-// Rows can stand in another order than the list: sorted by a column, or with only the targets
-// a filter lets through. The table's rows are places that show whichever target stands there
-// now; a target is always named by its position in the list (as the worker names it), and the
-// table alone knows which row shows it. Moving rows moves no cell: it only changes which target
-// each place shows, at most once per drawing.
+// Rows are places: a RowArrangement says which target each one shows, sorted or filtered, and
+// moving rows moves no cell. The selection belongs to the target: it follows it to the row it
+// moves to, and when the target leaves the list or the filter hides it, the selection goes to
+// the next target shown, else the previous one.
 class ResultsTable : public QTableWidget {
     Q_OBJECT
 public:
-    // `targets` is the window's list; it outlives the table, and the table is told of every
-    // change of its membership.
-    ResultsTable(const TargetList& targets, QWidget* parent);
+    // `roster` outlives the table.
+    ResultsTable(const Roster& roster, QWidget* parent);
     ~ResultsTable() override;
 
-    // Adds the row of the target last appended to the list: its name, and dashes until its
-    // first result. The row tells `history`, which outlives it.
-    void append_row(const TargetStats& target, const StatusHistory& history);
-    // Drops the row of the target at list position `position`, before the list drops it.
-    void remove_row_of(int position);
-
-    // Marks the targets at `positions` (each once) as changed, to be read again from their
-    // records when next shown, moves rows whose place in the order changed, and repaints
-    // those in sight; positions past the end of the list are ignored. Returns whether the
-    // selected target was among them.
-    bool mark_rows(const std::vector<int>& positions);
-
-    // The order: by `column` in `order`, or the list's own when none.
     void sort_by(std::optional<Column> column, Qt::SortOrder order = Qt::AscendingOrder);
-    // What a click on `column`'s header does: ascending, then descending, then the list's order.
     void step_sort(Column column);
-
-    // Shows only the targets whose "host:port" holds `text` (any case), and of those only the
-    // OFFLINE ones when `down_only`.
     void set_filter(const QString& text, bool down_only);
-    int shown_count() const { return shown_; }
+    int shown_count() const { return order_.shown(); }
 
     // The list position of the target on the selected row, or none.
     std::optional<int> selected_position() const;
     // Selects the target at `position` and brings its row into view. False when the filter
     // hides it.
     bool select_position(int position);
+    // Selects the first row when no target is selected. Returns whether one is selected.
+    bool select_first_if_none();
 
-    // The records the rows show, in list order.
-    const TargetList& records() const { return targets_; }
     // The ten cells of the target at list position `position` as they are shown.
     QStringList row_texts(int position) const;
     // Every target as shown, with its history, in list order: what the results export writes.
@@ -72,47 +53,46 @@ public:
     void hold_header_width();
 
 Q_SIGNALS:
-    // The order or the filter changed, or the number of targets shown did.
+    // The order or the filter changed, or the number of targets shown or listed did.
     void arrangement_changed();
+    // Another target, or none, is selected now.
+    void selected_target_changed();
+    // A drawing brought the selected target new results.
+    void selected_target_drawn();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    class Cell;
+    // What the target at a list position shows, read again from its record once marked.
+    struct ShownRow;
+
+    const ShownRow& shown_at(int position) const;
     // Opens the table's menu at the current cell, as the menu key does.
     void open_menu_by_keyboard();
 
-    // What a target's row shows and the status its last drawing found, shared by its cells.
-    struct RowState;
-    class Cell;
+    // The roster's changes.
+    void take_appended(int first, int count);
+    void take_removed(int position);
+    void take_drawn(const std::vector<int>& positions);
 
-    const RowState& shown_on(int row) const;
-    bool passes_filter(const RowState& state) const;
-    bool filtered() const;
-    // Sorted by a column whose values results change (any but Target).
-    bool sorted_by_result() const;
-    // Each shown target's row, from the rows' targets.
-    void index_rows();
-    // Refreshes the sort key of the target at `position` from its record; true when it changed.
-    bool refresh_key(int position);
-    // Places every target the filter lets through, in order, and hides the rows left over;
-    // the selected target stays selected. With `moved`, only those targets can have changed
-    // place since the last arrangement. Returns whether any row shows another target.
-    bool arrange(const std::vector<int>* moved = nullptr);
+    // Shows the arrangement's rows: hides those past the targets shown (the first `was_shown`
+    // were shown before), selects the target `selected` where it now stands (in sight if
+    // `in_sight`), and says what changed.
+    void show_arrangement(int was_shown, std::optional<int> selected, bool in_sight);
+    // Runs `rearrange` (a change of the arrangement, true when rows changed), then shows it
+    // with the selected target kept.
+    template <typename Rearrange> void rearranged(Rearrange rearrange);
+    bool selected_in_sight() const;
+    void select_row(int row);
+    // Tells whether the selected target is another one than when last told.
+    void follow_selection();
     void describe_order();
 
-    const TargetList& targets_;
-    std::vector<std::unique_ptr<RowState>> states_; // by list position
-    std::vector<int> shown_at_;                     // list position shown on each row
-    std::vector<int> row_of_;                       // row of each list position, -1 when hidden
-    int shown_ = 0;                                 // rows in use; the rest are hidden
-    // By list position, each target's key in the column sorted by when it is not Target: side
-    // by side, so that the many comparisons of a drawing read them without a detour.
-    std::vector<SortKey> keys_;
-
-    std::optional<Column> sort_column_;
-    Qt::SortOrder sort_order_ = Qt::AscendingOrder;
-    QString filter_text_;
-    bool down_only_ = false;
-    bool arrange_pending_ = false; // appended rows wait to be placed
+    const Roster& roster_;
+    RowArrangement order_;
+    mutable std::vector<ShownRow> shown_;   // by list position
+    int placed_rows_ = 0;                   // model rows whose hiding the arrangement set
+    const void* selected_record_ = nullptr; // the selected target as last told
 };

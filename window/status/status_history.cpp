@@ -12,7 +12,7 @@ Moment Moment::now()
     return {std::chrono::system_clock::now(), std::chrono::steady_clock::now()};
 }
 
-bool StatusHistory::take(bool online, const Moment& at)
+bool StatusHistory::change_to(bool online, const Moment& at)
 {
     if (has_result_ && online == online_)
         return false;

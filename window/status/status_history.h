@@ -25,7 +25,7 @@ public:
 
     // Takes the status of a result drawn `at`. Returns whether it changed the status; the
     // first result does.
-    bool take(bool online, const Moment& at);
+    bool change_to(bool online, const Moment& at);
 
     bool has_result() const { return has_result_; }
     bool online() const { return online_; }

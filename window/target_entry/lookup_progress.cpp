@@ -1,6 +1,5 @@
 #include "target_entry/lookup_progress.h"
 
-#include "address_lookups.h"
 #include "target_entry/input_block.h"
 
 #include <QEventLoop>
@@ -65,7 +64,7 @@ std::size_t LookupProgress::append_looked_up(const std::vector<HostPort>& target
         },
         Qt::QueuedConnection);
     const AddressLookups lookups(
-        std::move(hosts), [&answers](std::size_t index, std::optional<std::string> ip) {
+        std::move(hosts), resolve_, [&answers](std::size_t index, std::optional<std::string> ip) {
             Q_EMIT answers.answered(static_cast<int>(index),
                                     ip ? QString::fromStdString(*ip) : QString());
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "address_lookups.h"
 #include "host_port.h"
 
 #include <QString>
@@ -21,8 +22,12 @@ public:
     // Takes one target and its address (none when the lookup found none).
     using Append = std::function<void(const HostPort& target, std::optional<std::string> ip)>;
 
-    // `window` is the one blocked meanwhile, and the progress dialog's parent.
-    explicit LookupProgress(QWidget* window) : window_(window) {}
+    // `window` is the one blocked meanwhile, and the progress dialog's parent; `resolve` looks
+    // each address up.
+    LookupProgress(QWidget* window, ResolveIp resolve)
+        : window_(window), resolve_(std::move(resolve))
+    {
+    }
 
     // Looks up every one of `targets` and hands each to `append`, in order, as its answer
     // arrives, under a progress dialog titled `action`. Returns how many were handed over:
@@ -33,4 +38,5 @@ public:
 
 private:
     QWidget* window_;
+    ResolveIp resolve_;
 };

@@ -1,4 +1,4 @@
-#include "results_table/row_order.h"
+#include "table_order/row_order.h"
 
 #include <QStringList>
 
@@ -39,14 +39,6 @@ int compare(const SortKey& a, const SortKey& b)
     return a.port == b.port ? 0 : (a.port < b.port ? -1 : 1);
 }
 
-SortKey number_key(std::optional<double> value)
-{
-    SortKey key;
-    key.missing = !value;
-    key.number = value.value_or(0);
-    return key;
-}
-
 } // namespace
 
 SortKey target_sort_key(const TargetStats& target)
@@ -61,44 +53,6 @@ SortKey target_sort_key(const TargetStats& target)
         key.text = QString::fromStdString(target.host).toLower();
     }
     return key;
-}
-
-SortKey result_sort_key(Column column, const TargetStats::Snapshot& state, bool has_result)
-{
-    if (!has_result)
-        return {};
-    switch (column) {
-    case Column::status: {
-        SortKey key;
-        key.missing = false;
-        key.group = state.online() ? 1 : 0;
-        return key;
-    }
-    case Column::reason: {
-        SortKey key;
-        key.missing = false;
-        key.text = state.online() ? QString() : QString::fromStdString(state.last_reason);
-        return key;
-    }
-    case Column::last_ms:
-        return number_key(state.last_ms);
-    case Column::min:
-        return number_key(state.min_avg_max.min);
-    case Column::avg:
-        return number_key(state.min_avg_max.avg);
-    case Column::max:
-        return number_key(state.min_avg_max.max);
-    case Column::ok:
-        return number_key(static_cast<double>(state.ok));
-    case Column::fail:
-        return number_key(static_cast<double>(state.fail));
-    case Column::success_pct:
-        return number_key(state.success_pct);
-    case Column::target:
-    case Column::count:
-        break;
-    }
-    return {};
 }
 
 bool sorts_before(const SortKey& a, int a_position, const SortKey& b, int b_position,

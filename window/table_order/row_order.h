@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results_table/table_columns.h"
+#include "table_order/table_columns.h"
 #include "target_stats.h"
 
 #include <QString>
@@ -22,10 +22,6 @@ struct SortKey {
 // The key of the Target column: the host (a dotted IPv4 address in numeric order, then names
 // alphabetically), then the port as a number. It never changes, so it is made once.
 SortKey target_sort_key(const TargetStats& target);
-
-// The key of a result column for a target's latest state; `has_result` is false before its
-// first result, when every result column shows "—".
-SortKey result_sort_key(Column column, const TargetStats::Snapshot& state, bool has_result);
 
 // Whether the row at list position `a_position` with key `a` comes before `b`'s, sorted in
 // `order`.
