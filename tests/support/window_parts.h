@@ -9,6 +9,7 @@
 #include "header/header_pills.h"
 #include "results_feed/results_drawing.h"
 #include "results_table/results_table.h"
+#include "roster/roster.h"
 #include "signals.h"
 #include "support/widgets.h"
 #include "target_stats.h"
@@ -96,10 +97,26 @@ inline HeaderPills* header_pills(const QObject& w)
     return needed(find_only<HeaderPills>(w), "object", "HeaderPills");
 }
 
-// The records the table's rows show, in list order: for filling them as probes would.
+// The window's targets, which its parts follow.
+inline Roster* roster(const QObject& w)
+{
+    return needed(find_only<Roster>(w), "object", "Roster");
+}
+
+// The targets' records, in list order: for filling them as probes would.
 inline const TargetList& records(const QObject& w)
 {
-    return results_table(w)->records();
+    return roster(w)->records();
+}
+
+// Adds `host`:`port` as a person does: types them into the host and port fields and presses
+// Add target, which returns once the address is looked up and the target listed (or a box
+// refused it).
+inline void add_by_hand(const QObject& w, const QString& host, int port)
+{
+    host_field(w)->setText(host);
+    spin_box(w, QStringLiteral("Port:"))->setValue(port);
+    button(w, QStringLiteral("Add target"))->click();
 }
 
 // Draws `rows` from their records now, as a drawing of results sent for them would.

@@ -7,9 +7,9 @@
 #include "latency_chart/latency_chart.h"
 #include "main_window.h"
 #include "results_table/results_table.h"
-#include "results_table/table_columns.h"
 #include "support/chart_reading.h"
 #include "support/window_parts.h"
+#include "table_order/table_columns.h"
 #include "target_stats.h"
 
 #include <QList>
