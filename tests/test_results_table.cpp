@@ -4,8 +4,8 @@
 #include "results_table/results_delegate.h"
 #include "results_table/results_table.h"
 #include "results_table/row_view.h"
-#include "results_table/table_columns.h"
 #include "status/status_watch.h"
+#include "table_order/table_columns.h"
 #include "theme/theme.h"
 
 #include <QApplication>

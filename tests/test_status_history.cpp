@@ -1,9 +1,9 @@
 // Each target's status history: since when it has its status, how often and how long it was
 // OFFLINE, kept as drawings find changes, and told in the Status cell's tooltip.
 #include "results_table/results_table.h"
-#include "results_table/table_columns.h"
 #include "status/status_history.h"
 #include "status/status_watch.h"
+#include "table_order/table_columns.h"
 
 #include <QAccessible>
 #include <QTest>

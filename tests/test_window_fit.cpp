@@ -6,11 +6,11 @@
 #include "probe_result.h"
 #include "results_table/results_delegate.h"
 #include "results_table/results_table.h"
-#include "results_table/table_columns.h"
 #include "startup.h"
 #include "support/chart_reading.h"
 #include "support/widgets.h"
 #include "support/window_parts.h"
+#include "table_order/table_columns.h"
 #include "target_stats.h"
 #include "theme/colours.h"
 
