@@ -61,7 +61,6 @@ QString state_spoken(const QString& text)
 HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
     : QObject(card), state_(make_pill_label(card)), uptime_(make_pill_label(card))
 {
-    state_->setCursor(Qt::PointingHandCursor);
     state_->installEventFilter(this);
     state_->setAccessibleDescription(
         QStringLiteral("Whether monitoring runs, and how many targets answered their last probe"));
@@ -74,7 +73,9 @@ HeaderPills::HeaderPills(QWidget* card, QBoxLayout* row)
 
 bool HeaderPills::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == state_ && event->type() == QEvent::MouseButtonRelease &&
+    // Only the RUNNING pill leads anywhere: it counts the targets online, and the IDLE one
+    // counts nothing.
+    if (watched == state_ && running_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         state_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         Q_EMIT state_clicked();
@@ -104,6 +105,8 @@ void HeaderPills::show_idle()
     const QString uptime = QStringLiteral("Uptime: %1").arg(no_value());
     show_pill(state_, state, bg, muted, state_spoken(state));
     state_->setToolTip({});
+    state_->unsetCursor();
+    running_ = false;
     show_pill(uptime_, uptime, bg, muted, uptime);
 }
 
@@ -122,6 +125,9 @@ void HeaderPills::show_running(int online, int total, long long uptime_s)
     const QString state = running_text(QString::number(online), QString::number(total));
     const QString uptime = QStringLiteral("Uptime: %1s").arg(uptime_s);
     show_pill(state_, state, bg, QLatin1String(colour::pill_running), state_spoken(state));
+    if (!running_)
+        state_->setCursor(Qt::PointingHandCursor);
+    running_ = true;
     show_pill(uptime_, uptime, bg, QLatin1String(colour::pill_muted), uptime);
 }
 

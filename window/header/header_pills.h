@@ -11,8 +11,8 @@ class QWidget;
 
 // The two status pills of the header: the run state with the count of targets online, and
 // the uptime. While monitoring runs they keep a width of their own, so that they hold still
-// as the counts and the uptime grow, and their texts centred in it. A click on the state pill
-// leads to the targets it counts.
+// as the counts and the uptime grow, and their texts centred in it. A click on the RUNNING
+// pill leads to the targets it does not count as online.
 class HeaderPills : public QObject {
     Q_OBJECT
 public:
@@ -30,9 +30,6 @@ public:
     void show_pace(std::optional<std::chrono::steady_clock::duration> last_cycle,
                    std::chrono::steady_clock::duration interval);
 
-    QLabel* state() const { return state_; }
-    QLabel* uptime() const { return uptime_; }
-
 Q_SIGNALS:
     void state_clicked();
 
@@ -45,4 +42,5 @@ private:
     int state_running_width_ = 0;
     qsizetype state_running_digits_ = 0; // of the total the running width has room for
     int uptime_running_width_ = 0;
+    bool running_ = false;
 };
