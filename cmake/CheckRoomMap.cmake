@@ -1,0 +1,18 @@
+# Holds the README's map of rooms against the one the build makes from the rooms' links:
+#   cmake -DREADME=<README.md> -DMAP=<build>/room_map.md -P CheckRoomMap.cmake
+file(READ "${README}" readme)
+file(READ "${MAP}" map)
+set(begin "<!-- rooms: made from the build's links -->\n")
+set(end "<!-- end of rooms -->")
+string(FIND "${readme}" "${begin}" from)
+string(FIND "${readme}" "${end}" to)
+if(from EQUAL -1 OR to EQUAL -1)
+  message(FATAL_ERROR "The README has no map of rooms between \"${begin}\" and \"${end}\".")
+endif()
+string(LENGTH "${begin}" begin_length)
+math(EXPR from "${from} + ${begin_length}")
+math(EXPR length "${to} - ${from}")
+string(SUBSTRING "${readme}" ${from} ${length} shown)
+if(NOT shown STREQUAL map)
+  message(FATAL_ERROR "The README's map of rooms is not the build's. The build's is:\n${map}")
+endif()
