@@ -12,6 +12,7 @@
 // minutes and prints the clock, for a look at the window under a real display
 // (QT_QPA_PLATFORM=xcb).
 #include "activity_log/log_pane.h"
+#include "host.h"
 #include "main_window.h"
 #include "measure.h"
 #include "results_feed/results_drawing.h"
@@ -20,6 +21,7 @@
 #include "stall_watch.h"
 #include "startup.h"
 #include "support/private_network.h"
+#include "support/import_list.h"
 #include "support/window_parts.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -100,10 +102,13 @@ int main(int argc, char* argv[])
     const QString shot_path = args.isEmpty() ? QString() : args.first();
     const std::string suffix = sorted ? "_sorted" : "";
 
-    MainWindow w;
+    AnsweredDialogs dialogs;
+    MainWindow w(dialogs, resolve_ip);
     w.show();
+    std::vector<HostPort> listed;
     for (int i = 0; i < target_count; ++i)
-        w.append_target(target_address(i), port);
+        listed.push_back({target_address(i), port});
+    import_list(w, dialogs, listed);
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
     QCoreApplication::processEvents();
@@ -175,7 +180,7 @@ int main(int argc, char* argv[])
 
     if (sorted)
         results_table(w)->sort_by(Column::last_ms);
-    w.start_monitor();
+    button(w, QStringLiteral("Start monitoring"))->click();
     stalls.start();
     sampler.start(100);
     QTimer::singleShot(61000, &w, [&] {
@@ -244,7 +249,7 @@ int main(int argc, char* argv[])
     const double gui = (cpu_seconds(RUSAGE_THREAD) - gui_cpu) / wall;
     const double probes_per_s = static_cast<double>(probes_done(w) - probes_full) / wall;
     const double growth_mb = (resident_bytes() - rss_full) / (1024.0 * 1024.0);
-    w.stop_monitor();
+    button(w, QStringLiteral("Stop"))->click();
     std::printf("last three minutes (%s): %.0f probes a second; the program took %.3f of a core, "
                 "%.3f of it on the GUI thread; resident %.1f MB, %+.2f MB since the histories "
                 "were full\n",

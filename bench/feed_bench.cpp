@@ -9,6 +9,7 @@
 #include "activity_log/log_pane.h"
 #include "log_line.h"
 #include "log_time.h"
+#include "host.h"
 #include "main_window.h"
 #include "measure.h"
 #include "monitor_worker.h"
@@ -16,6 +17,7 @@
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"
+#include "support/import_list.h"
 #include "support/window_parts.h"
 
 #include <QApplication>
@@ -115,10 +117,13 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     apply_application_look(app);
-    MainWindow w;
+    AnsweredDialogs dialogs;
+    MainWindow w(dialogs, resolve_ip);
     w.show();
+    std::vector<HostPort> listed;
     for (int i = 0; i < target_count; ++i)
-        w.append_target(target_address(i), 80);
+        listed.push_back({target_address(i), 80});
+    import_list(w, dialogs, listed);
     QCoreApplication::processEvents();
 
     // Found once: the bridge workers send through, what draws, and the log.

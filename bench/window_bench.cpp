@@ -11,6 +11,8 @@
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"
+#include "host.h"
+#include "support/import_list.h"
 #include "support/widgets.h"
 #include "support/window_parts.h"
 
@@ -91,10 +93,13 @@ void log_figures()
 // back, the way queued results arrive after a fast cycle.
 void burst_detail()
 {
-    MainWindow w;
+    AnsweredDialogs dialogs;
+    MainWindow w(dialogs, resolve_ip);
     w.show();
+    std::vector<HostPort> listed;
     for (int port = 1; port <= 1000; ++port)
-        w.append_target("127.0.0.1", port);
+        listed.push_back({"127.0.0.1", port});
+    import_list(w, dialogs, listed);
     QCoreApplication::processEvents();
     const TargetList& targets = records(w);
     Signals* sent_to = bridge(w);
@@ -124,8 +129,8 @@ void row_update_figure()
 {
     MainWindow w;
     w.show();
-    w.append_target("127.0.0.1", 1);
-    w.append_target("127.0.0.1", 2);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 1);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 2);
     const TargetList& targets = records(w);
     for (int i = 0; i < 1000000; ++i)
         targets[0]->record(i % 5 ? ProbeResult{true, 1.0 + i % 97, reason::ok}
@@ -162,26 +167,36 @@ void row_update_figure()
 
 // A shown window with every port as a loopback target, probed every second with a 1-s
 // time-out once started.
-void add_loopback_targets(MainWindow& w, const std::vector<int>& ports)
-{
-    w.show();
-    for (const int port : ports)
-        w.append_target("127.0.0.1", port);
-    spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
-    spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
-}
+struct LoopbackWindow {
+    explicit LoopbackWindow(const std::vector<int>& ports)
+    {
+        w.show();
+        std::vector<HostPort> listed;
+        for (const int port : ports)
+            listed.push_back({"127.0.0.1", port});
+        import_list(w, dialogs, listed);
+        spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
+        spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
+    }
+
+    void start() { button(w, QStringLiteral("Start monitoring"))->click(); }
+    void stop() { button(w, QStringLiteral("Stop"))->click(); }
+
+    AnsweredDialogs dialogs;
+    MainWindow w{dialogs, resolve_ip};
+};
 
 void ui_stall_figure(const std::vector<int>& ports)
 {
-    MainWindow w;
-    add_loopback_targets(w, ports);
+    LoopbackWindow loopback(ports);
+    MainWindow& w = loopback.w;
 
     StallWatch stalls;
-    w.start_monitor();
+    loopback.start();
     stalls.start();
     QTimer::singleShot(30000, &w, [] { QCoreApplication::quit(); });
     QApplication::exec();
-    w.stop_monitor();
+    loopback.stop();
     std::int64_t probes = 0;
     for (const auto& t : records(w)) {
         const TargetStats::Snapshot stats = t->snapshot();
@@ -201,17 +216,17 @@ void ui_stall_figure(const std::vector<int>& ports)
 // wall time of 30 s of monitoring 1,000 targets every second.
 void gui_cpu_figure(const std::vector<int>& ports)
 {
-    MainWindow w;
-    add_loopback_targets(w, ports);
+    LoopbackWindow loopback(ports);
+    MainWindow& w = loopback.w;
     QCoreApplication::processEvents();
 
     const double process_before = cpu_seconds(RUSAGE_SELF);
     const double gui_before = cpu_seconds(RUSAGE_THREAD);
     const auto start = Clock::now();
-    w.start_monitor();
+    loopback.start();
     QTimer::singleShot(30000, &w, [] { QCoreApplication::quit(); });
     QApplication::exec();
-    w.stop_monitor();
+    loopback.stop();
     const double wall = ms_since(start) / 1000.0;
     const double process = cpu_seconds(RUSAGE_SELF) - process_before;
     const double gui = cpu_seconds(RUSAGE_THREAD) - gui_before;
@@ -306,13 +321,16 @@ void log_line_figure()
 // cleared, with the table sorted by Last(ms).
 void filter_keystroke_figure()
 {
-    MainWindow w;
+    AnsweredDialogs dialogs;
+    MainWindow w(dialogs, resolve_ip);
     w.resize(1376, 740);
     w.show();
     constexpr int count = 10000;
+    std::vector<HostPort> listed;
     for (int i = 0; i < count; ++i)
-        w.append_target("127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250),
-                        7);
+        listed.push_back(
+            {"127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250), 7});
+    import_list(w, dialogs, listed);
     const TargetList& targets = records(w);
     for (int i = 0; i < count; ++i)
         targets[static_cast<std::size_t>(i)]->record(

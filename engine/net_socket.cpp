@@ -3,8 +3,34 @@
 #include "net_system.h"
 
 #include <cstring>
+#include <memory>
 
 namespace net {
+
+namespace {
+
+struct FreeAnswers {
+    void operator()(addrinfo* answers) const { freeaddrinfo(answers); }
+};
+using Answers = std::unique_ptr<addrinfo, FreeAnswers>;
+
+// The system resolver's stream addresses of `family` for `host`, with `service` when given
+// (a port number), or none when it found none.
+Answers look_up(const std::string& host, const char* service, int family)
+{
+    system::start();
+    addrinfo hints{};
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = service != nullptr ? AI_NUMERICSERV : 0;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), service, &hints, &found) != 0)
+        return nullptr;
+    return Answers(found);
+}
+
+} // namespace
 
 ConnectOutcome outcome_of(int code)
 {
@@ -19,20 +45,13 @@ ConnectOutcome outcome_of(int code)
 
 Resolution resolve_stream(const std::string& host, int port)
 {
-    system::start();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
     Resolution resolution;
-    const int status = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (status != 0) {
+    const Answers found = look_up(host, std::to_string(port).c_str(), AF_UNSPEC);
+    if (!found) {
         resolution.failed = true;
         return resolution;
     }
-    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    for (const addrinfo* a = found.get(); a != nullptr; a = a->ai_next) {
         if (a->ai_addr == nullptr || a->ai_addrlen > sizeof(Address::bytes))
             continue;
         Address address;
@@ -41,26 +60,19 @@ Resolution resolve_stream(const std::string& host, int port)
         address.family = a->ai_family;
         resolution.addresses.push_back(address);
     }
-    freeaddrinfo(found);
     return resolution;
 }
 
 std::optional<std::string> resolve_ip(const std::string& host)
 {
-    system::start();
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
+    const Answers found = look_up(host, nullptr, AF_INET);
+    if (!found || found->ai_addr == nullptr)
         return std::nullopt;
-    std::optional<std::string> text;
     char buffer[INET_ADDRSTRLEN] = {};
     const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    if (inet_ntop(AF_INET, &address->sin_addr, buffer, sizeof buffer) != nullptr)
-        text = buffer;
-    freeaddrinfo(found);
-    return text;
+    if (inet_ntop(AF_INET, &address->sin_addr, buffer, sizeof buffer) == nullptr)
+        return std::nullopt;
+    return std::string(buffer);
 }
 
 ConnectOutcome connect_and_close(const Address& address,

@@ -136,7 +136,7 @@ QFrame* MainWindow::build_header_card(QWidget* parent)
 {
     auto* card = make_card(QStringLiteral("Card"), parent);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 16, 14);
+    row->setContentsMargins(CARD_PADDING);
 
     lbl_title_ = new QLabel(APP_NAME, card);
     lbl_title_->setObjectName(QStringLiteral("Title"));
@@ -156,7 +156,7 @@ QFrame* MainWindow::build_controls_card(QWidget* parent)
 {
     auto* card = make_card(QStringLiteral("CardSoft"), parent);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 16, 14);
+    row->setContentsMargins(CARD_PADDING);
     row->setSpacing(10);
 
     in_host_ = new HostField(card);

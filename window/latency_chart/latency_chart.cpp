@@ -1,8 +1,10 @@
 #include "latency_chart/latency_chart.h"
 
+#include "accessible/accessible_factory.h"
 #include "latency_chart/chart_plot.h"
 #include "latency_chart/elided_label.h"
 #include "target_stats.h"
+#include "theme/theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -48,7 +50,7 @@ LatencyChart::LatencyChart(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Card"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 14);
+    column->setContentsMargins(CARD_PADDING);
     title_ = new MiddleElidedLabel(chart_title_for(nullptr), this);
     title_->setObjectName(QStringLiteral("Sub"));
     column->addWidget(title_);
@@ -66,11 +68,7 @@ LatencyChart::LatencyChart(QWidget* parent) : QFrame(parent)
     // The first line takes the theme's colour for a chart's first series; the others copy it.
     add_line();
 
-    static const bool role_known = [] {
-        QAccessible::installFactory(&chart_interface);
-        return true;
-    }();
-    Q_UNUSED(role_known);
+    install_accessible_factory(&chart_interface);
     view_ = new QChartView(chart_, this); // the view owns the chart
     view_->setAccessibleName(QStringLiteral("Latency chart"));
     view_->setAccessibleDescription(chart_description_for(nullptr));

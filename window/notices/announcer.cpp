@@ -1,5 +1,6 @@
 #include "notices/announcer.h"
 
+#include "accessible/accessible_factory.h"
 #include "notices/name_a_few.h"
 #include "status/status_word.h"
 
@@ -22,11 +23,7 @@ QAccessibleInterface* notification_interface(const QString& class_name, QObject*
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent)
 {
-    static const bool role_known = [] {
-        QAccessible::installFactory(&notification_interface);
-        return true;
-    }();
-    Q_UNUSED(role_known);
+    install_accessible_factory(&notification_interface);
     // Nothing to see: it takes no room and sits outside any layout.
     setFixedSize(0, 0);
     setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 
 class QApplication;
+
+// The room between a card's edge and what it holds.
+inline constexpr QMargins CARD_PADDING{16, 14, 16, 14};
 
 // The application-wide dark theme: the application's style sheet.
 extern const QString DARK_QSS;
