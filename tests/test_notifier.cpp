@@ -163,9 +163,9 @@ void TestNotifier::changes_are_gathered_then_spaced()
     QVERIFY(service.registered);
     Notifying n;
 
-    n.notifier->take({down("a:1")});
+    n.notifier->gather({down("a:1")});
     n.clock->advance(NOTICE_GATHERING - 1ms);
-    n.notifier->take({down("b:2", "TIMEOUT")});
+    n.notifier->gather({down("b:2", "TIMEOUT")});
     QVERIFY(n.told().isEmpty());
     n.clock->advance(1ms);
     QCOMPARE(n.told(), QStringList{"2 targets OFFLINE | a:1 REFUSED, b:2 TIMEOUT"});
@@ -180,7 +180,7 @@ void TestNotifier::changes_are_gathered_then_spaced()
     QCOMPARE(first.actions, (QStringList{"default", "Open", "open", "Open"}));
     QCOMPARE(first.expire_timeout, -1);
 
-    n.notifier->take({up("a:1", 12)});
+    n.notifier->gather({up("a:1", 12)});
     n.clock->advance(NOTICE_SPACING - 1ms);
     QCOMPARE(n.told().size(), 1);
     n.clock->advance(1ms);
@@ -192,7 +192,7 @@ void TestNotifier::changes_are_gathered_then_spaced()
     // Nothing new: nothing more to tell, however long.
     n.clock->advance(NOTICE_SPACING * 10);
     QCOMPARE(n.told().size(), 2);
-    n.notifier->take({down("c:3")});
+    n.notifier->gather({down("c:3")});
     n.clock->advance(NOTICE_GATHERING - 1ms);
     QCOMPARE(n.told().size(), 2);
     n.clock->advance(1ms);
@@ -204,12 +204,12 @@ void TestNotifier::changes_are_gathered_then_spaced()
 void TestNotifier::each_notification_tells_all_since_the_window_was_seen()
 {
     Notifying n;
-    n.notifier->take({down("a:1"), down("b:2", "TIMEOUT")});
+    n.notifier->gather({down("a:1"), down("b:2", "TIMEOUT")});
     n.clock->advance(NOTICE_GATHERING);
-    n.notifier->take({up("a:1", 312)});
-    n.notifier->take({down("c:3", "DNS")});
+    n.notifier->gather({up("a:1", 312)});
+    n.notifier->gather({down("c:3", "DNS")});
     n.clock->advance(NOTICE_SPACING);
-    n.notifier->take({down("a:1", "TIMEOUT")});
+    n.notifier->gather({down("a:1", "TIMEOUT")});
     n.clock->advance(NOTICE_SPACING);
     QCOMPARE(n.told(),
              (QStringList{"2 targets OFFLINE | a:1 REFUSED, b:2 TIMEOUT",
@@ -225,26 +225,26 @@ void TestNotifier::what_the_window_showed_is_not_notified()
     Notifying n;
     QWidget elsewhere;
     QVERIFY(activate(n.window));
-    n.notifier->take({down("a:1")});
+    n.notifier->gather({down("a:1")});
     n.clock->advance(NOTICE_SPACING);
     QVERIFY(n.told().isEmpty());
 
     QVERIFY(activate(elsewhere));
-    n.notifier->take({down("b:2")});
+    n.notifier->gather({down("b:2")});
     n.clock->advance(NOTICE_GATHERING);
     QCOMPARE(n.told(), QStringList{"1 target OFFLINE | b:2 REFUSED"});
 
     // Looked at, then away again: what was told before is not told again.
     QVERIFY(activate(n.window));
     QVERIFY(activate(elsewhere));
-    n.notifier->take({up("b:2", 3)});
+    n.notifier->gather({up("b:2", 3)});
     // Looked at before the change was told: it is not told.
     QVERIFY(activate(n.window));
     QVERIFY(activate(elsewhere));
     n.clock->advance(NOTICE_SPACING);
     QCOMPARE(n.told().size(), 1);
 
-    n.notifier->take({down("c:3")});
+    n.notifier->gather({down("c:3")});
     n.clock->advance(NOTICE_SPACING);
     QCOMPARE(n.told().last(), QStringLiteral("1 target OFFLINE | c:3 REFUSED"));
 }
@@ -254,7 +254,7 @@ void TestNotifier::without_a_service_the_notifier_goes_on()
     // Not a word from the toolkit either.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     Notifying n;
-    n.notifier->take({down("a:1")});
+    n.notifier->gather({down("a:1")});
     n.clock->advance(NOTICE_GATHERING);
     QCOMPARE(n.told().size(), 1);
     // A round trip on the connection the notifier sends through: the bus has refused the
@@ -264,7 +264,7 @@ void TestNotifier::without_a_service_the_notifier_goes_on()
     // When a service turns up, the next change reaches it, as a notification of its own.
     StandInService service;
     QVERIFY(service.registered);
-    n.notifier->take({up("a:1", 2)});
+    n.notifier->gather({up("a:1", 2)});
     n.clock->advance(NOTICE_SPACING);
     QTRY_COMPARE(service.calls.size(), std::size_t(1));
     QCOMPARE(service.calls[0].summary, QStringLiteral("1 target ONLINE"));
