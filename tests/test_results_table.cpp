@@ -1,40 +1,42 @@
-// The results table alone, over a list of its own: a marked row shows its record again, the
-// others stay as they were, and marks past the end of the list are ignored. Its cells look
-// exactly as the style would draw them.
+// The results table alone, over a roster of its own: a drawn target's row shows its record
+// again, the others stay as they were, and drawings of positions past the end of the list are
+// ignored. Its cells look exactly as the style would draw them.
 #include "results_table/results_delegate.h"
 #include "results_table/results_table.h"
 #include "results_table/row_view.h"
-#include "status/status_watch.h"
+#include "roster/roster.h"
 #include "table_order/table_columns.h"
 #include "theme/theme.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
-// The table over a list of two loopback targets, neither probed yet.
+// The table over a roster of two loopback targets, neither probed yet.
 struct TwoTargets {
     TwoTargets()
     {
-        for (const int port : {1, 2}) {
-            targets.push_back(std::make_shared<TargetStats>("127.0.0.1", port, "127.0.0.1"));
-            table.append_row(*targets.back(), status.append());
-        }
+        roster.append({{{"127.0.0.1", 1}, "127.0.0.1"}, {{"127.0.0.1", 2}, "127.0.0.1"}});
     }
 
-    QStringList result_cells(int row) const { return table.row_texts(row).mid(1); }
-    // As a drawing does: the status first, then the rows marked. Whether the current row was.
-    bool draw(const std::vector<int>& rows)
+    TargetStats& record(int position) const
     {
-        status.take(rows);
-        return table.mark_rows(rows);
+        return *roster.records()[static_cast<std::size_t>(position)];
+    }
+    QStringList result_cells(int position) const { return table.row_texts(position).mid(1); }
+    // Draws the targets at `positions`. Whether the table said the selected one was drawn.
+    bool draw(const std::vector<int>& positions)
+    {
+        QSignalSpy selected_drawn(&table, &ResultsTable::selected_target_drawn);
+        roster.draw_results(positions);
+        return !selected_drawn.isEmpty();
     }
 
     QWidget window;
-    TargetList targets;
-    StatusWatch status{targets};
-    ResultsTable table{targets, &window};
+    Roster roster;
+    ResultsTable table{roster, &window};
 };
 
 // The cells as the style draws them, text and all, with the table's own colours and
@@ -54,26 +56,26 @@ public:
 class TestResultsTable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void a_marked_row_shows_its_record_and_only_it();
-    void marks_past_the_end_are_ignored();
+    void a_drawn_row_shows_its_record_and_only_it();
+    void drawings_past_the_end_are_ignored();
     void cells_look_as_the_style_draws_them_data();
     void cells_look_as_the_style_draws_them();
 };
 
-void TestResultsTable::a_marked_row_shows_its_record_and_only_it()
+void TestResultsTable::a_drawn_row_shows_its_record_and_only_it()
 {
     TwoTargets list;
     const QStringList dashes(COLUMN_COUNT - 1, QStringLiteral("\u2014"));
     QCOMPARE(list.table.row_texts(1).first(), QStringLiteral("127.0.0.1:2 (127.0.0.1)"));
     QCOMPARE(list.result_cells(1), dashes);
-    list.targets[1]->record({true, 7.0, reason::ok});
-    list.targets[1]->record({false, std::nullopt, reason::refused});
-    list.targets[0]->record({true, 3.0, reason::ok}); // not marked: not shown yet
+    list.record(1).record({true, 7.0, reason::ok});
+    list.record(1).record({false, std::nullopt, reason::refused});
+    list.record(0).record({true, 3.0, reason::ok}); // not drawn: not shown yet
     list.table.selectRow(0);
 
-    QVERIFY(!list.draw({1})); // not the current row
+    QVERIFY(!list.draw({1})); // not the selected target
 
-    const RowView expected = row_view_for(list.targets[1]->snapshot());
+    const RowView expected = row_view_for(list.record(1).snapshot(), false);
     QCOMPARE(list.table.item(1, col(Column::status))->text(), QStringLiteral("OFFLINE"));
     QCOMPARE(list.table.item(1, col(Column::reason))->text(), QStringLiteral("REFUSED"));
     QCOMPARE(list.table.item(1, col(Column::status))->foreground().color(), expected.status_colour);
@@ -84,10 +86,10 @@ void TestResultsTable::a_marked_row_shows_its_record_and_only_it()
     QCOMPARE(list.table.item(0, col(Column::last_ms))->text(), QStringLiteral("3.00"));
 }
 
-void TestResultsTable::marks_past_the_end_are_ignored()
+void TestResultsTable::drawings_past_the_end_are_ignored()
 {
     TwoTargets list;
-    list.targets[0]->record({true, 3.0, reason::ok});
+    list.record(0).record({true, 3.0, reason::ok});
     QVERIFY(!list.draw({2, -1, 99}));
     QCOMPARE(list.table.rowCount(), 2);
     QCOMPARE(list.result_cells(0), QStringList(COLUMN_COUNT - 1, QStringLiteral("\u2014")));
@@ -114,23 +116,19 @@ void TestResultsTable::cells_look_as_the_style_draws_them()
     if (themed)
         apply_theme(*qApp);
     QWidget window;
-    TargetList targets;
-    StatusWatch status{targets};
-    ResultsTable table{targets, &window};
-    const auto add = [&](const std::string& host, int port) {
-        targets.push_back(std::make_shared<TargetStats>(host, port, std::nullopt));
-        table.append_row(*targets.back(), status.append());
-    };
-    add("127.0.0.1", 80);
-    add("127.0.0.2", 443);
-    add("a-rather-long-host-name-that-will-not-fit.internal.example.com", 8080);
-    add("10.0.0.1", 22); // no result yet
+    Roster roster;
+    ResultsTable table{roster, &window};
+    roster.append(
+        {{{"127.0.0.1", 80}, std::nullopt},
+         {{"127.0.0.2", 443}, std::nullopt},
+         {{"a-rather-long-host-name-that-will-not-fit.internal.example.com", 8080}, std::nullopt},
+         {{"10.0.0.1", 22}, std::nullopt}}); // no result yet
+    const TargetList& targets = roster.records();
     targets[0]->record({true, 12.5, reason::ok});
     targets[1]->record({false, std::nullopt, reason::refused});
     targets[2]->record({false, std::nullopt, reason::timeout});
     targets[2]->record({true, 987.65, reason::ok});
-    status.take({0, 1, 2});
-    table.mark_rows({0, 1, 2});
+    roster.draw_results({0, 1, 2});
     window.resize(width, 240);
     table.resize(window.size());
     window.show();

@@ -1,8 +1,8 @@
 // Each target's status history: since when it has its status, how often and how long it was
 // OFFLINE, kept as drawings find changes, and told in the Status cell's tooltip.
 #include "results_table/results_table.h"
+#include "roster/roster.h"
 #include "status/status_history.h"
-#include "status/status_watch.h"
 #include "table_order/table_columns.h"
 
 #include <QAccessible>
@@ -130,23 +130,21 @@ void TestStatusHistory::history_through_the_drawings()
     QFETCH(QStringList, changes);
     QFETCH(QString, text);
 
-    TargetList targets{std::make_shared<TargetStats>("127.0.0.1", 7, std::nullopt)};
-    TargetStats& target = *targets[0];
-    StatusWatch watch(targets);
-    ResultsTable table(targets, nullptr);
-    table.append_row(target, watch.append());
+    Roster roster;
+    ResultsTable table(roster, nullptr);
+    roster.append({{{"127.0.0.1", 7}, std::nullopt}});
+    TargetStats& target = *roster.records()[0];
     const Moment base = base_moment();
     QStringList seen;
     for (const Step& step : steps) {
         const std::string word = step.reason.toStdString();
         target.record(word == reason::ok ? ProbeResult{true, 1.0, reason::ok}
                                          : ProbeResult{false, std::nullopt, word});
-        for (const StatusChange& change : watch.take({0}, after(base, step.at_s)))
+        for (const StatusChange& change : roster.draw_results({0}, after(base, step.at_s)))
             seen << told(change);
-        table.mark_rows({0});
     }
     QCOMPARE(seen, changes);
-    const StatusHistory& history = watch.history(0);
+    const StatusHistory& history = roster.history(0);
     QCOMPARE(status_history_text(history, steps.last().reason, after(base, now_s)), text);
 
     // The Status cell tells it, read now, to the pointer and to screen readers alike.
