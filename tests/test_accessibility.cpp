@@ -5,8 +5,8 @@
 #include "notices/announcer.h"
 #include "results_feed/results_drawing.h"
 #include "results_table/results_delegate.h"
+#include "roster/roster.h"
 #include "signals.h"
-#include "status/status_watch.h"
 #include "support/window_test.h"
 
 #include <QAccessible>
@@ -207,8 +207,8 @@ void TestAccessibility::chart_description_follows_the_selection()
     QAccessibleInterface* chart = interface_of(chart_view(w));
     QVERIFY(chart->text(QAccessible::Description).startsWith("No target selected"));
 
-    w.append_target("127.0.0.1", 8081);
-    w.append_target("127.0.0.2", 8082);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 8081);
+    add_by_hand(w, QStringLiteral("127.0.0.2"), 8082);
     results_table(w)->selectRow(1);
     QCOMPARE(chart->text(QAccessible::Description),
              QStringLiteral("Latency in milliseconds of 127.0.0.2:8082 over its last 60 probes"));
@@ -222,24 +222,24 @@ void TestAccessibility::pills_are_read_as_plain_text()
     auto* row = new QHBoxLayout(&card);
     HeaderPills pills(&card, row);
     pills.show_running(2, 6, 17);
-    QCOMPARE(interface_of(pills.state())->text(QAccessible::Name),
+    QLabel* state = pill(card, QStringLiteral("Monitoring state:"));
+    QCOMPARE(interface_of(state)->text(QAccessible::Name),
              QStringLiteral("Monitoring state: RUNNING \u2022 2/6 ONLINE"));
-    QCOMPARE(interface_of(pills.uptime())->text(QAccessible::Name), QStringLiteral("Uptime: 17s"));
-    QVERIFY(pills.state()->text().contains("<span")); // what is drawn stays the pill's markup
+    QCOMPARE(interface_of(pill(card, QStringLiteral("Uptime:")))->text(QAccessible::Name),
+             QStringLiteral("Uptime: 17s"));
+    QVERIFY(state->text().contains("<span")); // what is drawn stays the pill's markup
     pills.show_idle();
-    QCOMPARE(interface_of(pills.state())->text(QAccessible::Name),
+    QCOMPARE(interface_of(state)->text(QAccessible::Name),
              QStringLiteral("Monitoring state: IDLE"));
 }
 
 void TestAccessibility::cells_are_read_whole_under_their_headers()
 {
-    const TargetList targets{std::make_shared<TargetStats>("127.0.0.1", 5555, "127.0.0.1")};
-    record_probes(*targets[0], {failed_probe});
-    StatusWatch status(targets);
-    ResultsTable table(targets, nullptr);
-    table.append_row(*targets[0], status.append());
-    status.take({0});
-    table.mark_rows({0});
+    Roster roster;
+    ResultsTable table(roster, nullptr);
+    roster.append({{{"127.0.0.1", 5555}, "127.0.0.1"}});
+    record_probes(*roster.records()[0], {failed_probe});
+    roster.draw_results({0});
     table.setMinimumWidth(0);
     table.resize(400, 200);
     table.show();
@@ -274,7 +274,7 @@ void TestAccessibility::status_changes_are_announced_once()
 {
     MainWindow w;
     QSignalSpy spoken(w.findChild<Announcer*>(), &Announcer::spoken);
-    w.append_target("127.0.0.1", 8081);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 8081);
 
     probe_and_draw(w, 0, {4.0});
     QCOMPARE(take_spoken(spoken), QStringList()); // a first result is no change
@@ -293,8 +293,8 @@ void TestAccessibility::changes_in_one_batch_are_announced_together()
 {
     MainWindow w;
     QSignalSpy spoken(w.findChild<Announcer*>(), &Announcer::spoken);
-    w.append_target("127.0.0.1", 8081);
-    w.append_target("127.0.0.2", 8082);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 8081);
+    add_by_hand(w, QStringLiteral("127.0.0.2"), 8082);
     probe_and_draw(w, 0, {4.0});
     probe_and_draw(w, 1, {4.0});
 
