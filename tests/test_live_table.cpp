@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,6 +36,10 @@ QStringList result_cells(const MainWindow& w, int row)
 }
 
 } // namespace
+
+// The status a row's results were last drawn with: none before the first.
+using DrawnStatus = std::optional<bool>;
+Q_DECLARE_METATYPE(DrawnStatus)
 
 class TestLiveTable : public QObject {
     Q_OBJECT
@@ -57,49 +62,60 @@ private:
 void TestLiveTable::row_view_data()
 {
     QTest::addColumn<QList<double>>("probes"); // latencies in order; failed_probe for REFUSED
+    QTest::addColumn<DrawnStatus>("drawn");    // the status the results were last drawn with
     QTest::addColumn<QStringList>("cells");    // Status .. Success%
     QTest::addColumn<QColor>("status_colour");
 
     const QString none = QStringLiteral("\u2014");
-    QTest::newRow("no probe yet") << QList<double>{}
-                                  << QStringList{"OFFLINE", none, none, none, none,
-                                                 none,      "0",  "0",  "0.0"}
-                                  << QColor(Qt::red);
+    QTest::newRow("no probe yet") << QList<double>{} << DrawnStatus{}
+                                  << QStringList(COLUMN_COUNT - 1, none) << QColor();
     QTest::newRow("first probe fails")
-        << QList<double>{failed_probe}
+        << QList<double>{failed_probe} << DrawnStatus{false}
         << QStringList{"OFFLINE", "REFUSED", none, none, none, none, "0", "1", "0.0"}
         << QColor(Qt::red);
-    QTest::newRow("one success") << QList<double>{12.3}
+    QTest::newRow("one success") << QList<double>{12.3} << DrawnStatus{true}
                                  << QStringList{"ONLINE", "",  "12.30", "12.30", "12.30",
                                                 "12.30",  "1", "0",     "100.0"}
                                  << QColor(Qt::green);
     QTest::newRow("three successes then a failure")
-        << QList<double>{10.0, 20.0, 30.0, failed_probe}
+        << QList<double>{10.0, 20.0, 30.0, failed_probe} << DrawnStatus{false}
         << QStringList{"OFFLINE", "REFUSED", none, "10.00", "20.00", "30.00", "3", "1", "75.0"}
         << QColor(Qt::red);
     QTest::newRow("back online, rounded")
-        << QList<double>{failed_probe, 1.5, 2.25, 1234.5678}
+        << QList<double>{failed_probe, 1.5, 2.25, 1234.5678} << DrawnStatus{true}
         << QStringList{"ONLINE", "", "1234.57", "1.50", "412.77", "1234.57", "3", "1", "75.0"}
         << QColor(Qt::green);
-    QTest::newRow("two of three") << QList<double>{failed_probe, 0.004, 0.006}
+    QTest::newRow("two of three") << QList<double>{failed_probe, 0.004, 0.006} << DrawnStatus{true}
                                   << QStringList{"ONLINE", "",  "0.01", "0.00", "0.01",
                                                  "0.01",   "2", "1",    "66.7"}
                                   << QColor(Qt::green);
+    // A result newer than the last drawing: the figures are the record's, the status stays
+    // the one drawn, and no reason contradicts it.
+    QTest::newRow("a failure not drawn yet")
+        << QList<double>{10.0, failed_probe} << DrawnStatus{true}
+        << QStringList{"ONLINE", "", none, "10.00", "10.00", "10.00", "1", "1", "50.0"}
+        << QColor(Qt::green);
+    QTest::newRow("a success not drawn yet")
+        << QList<double>{failed_probe, 5.0} << DrawnStatus{false}
+        << QStringList{"OFFLINE", "", "5.00", "5.00", "5.00", "5.00", "1", "1", "50.0"}
+        << QColor(Qt::red);
 }
 
 void TestLiveTable::check_row_view()
 {
     QFETCH(QList<double>, probes);
+    QFETCH(DrawnStatus, drawn);
     QFETCH(QStringList, cells);
     QFETCH(QColor, status_colour);
 
     TargetStats target("127.0.0.1", 1, std::nullopt);
     record_probes(target, probes);
-    const RowView row = row_view_for(target.snapshot());
+    const RowView row = row_view_for(target.snapshot(), drawn);
 
     QCOMPARE(result_texts(row), cells);
     QCOMPARE(row.status_colour, status_colour);
-    QCOMPARE(row.reason_colour, QColor(Qt::white));
+    // Before the first result the cells take the table's own colours.
+    QCOMPARE(row.reason_colour, drawn ? QColor(Qt::white) : QColor());
     QVERIFY(row.text(Column::target).isEmpty());
 }
 
@@ -119,13 +135,14 @@ void TestLiveTable::row_view_under_comma_locale()
 void TestLiveTable::drawing_copies_the_view_into_its_row_only()
 {
     MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    w.append_target("127.0.0.1", 2);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 1);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 2);
     TargetStats& target = *records(w)[1];
     record_probes(target, {7.0, failed_probe});
     draw_rows_now(w, {1});
 
-    const RowView expected = row_view_for(target.snapshot());
+    // Drawn OFFLINE, as its newest result says.
+    const RowView expected = row_view_for(target.snapshot(), false);
     QCOMPARE(result_cells(w, 1), result_texts(expected));
     QCOMPARE(results_table(w)->item(1, col(Column::status))->foreground().color(),
              expected.status_colour);
@@ -139,7 +156,7 @@ void TestLiveTable::drawing_copies_the_view_into_its_row_only()
 void TestLiveTable::updates_for_rows_past_the_end_are_ignored()
 {
     MainWindow w;
-    w.append_target("127.0.0.1", 1);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 1);
     records(w)[0]->record({false, std::nullopt, reason::refused});
     // As a stopped worker's last announcement would arrive: after the list shrank. The
     // drawing that takes them must have run before the table is read.
@@ -176,7 +193,7 @@ void TestLiveTable::long_history_row_matches_a_plain_computation()
         }
     }
     success(12.345);
-    const RowView row = row_view_for(t.snapshot());
+    const RowView row = row_view_for(t.snapshot(), true);
 
     double sum = 0.0;
     for (const double v : all)
@@ -198,10 +215,11 @@ void TestLiveTable::long_history_row_matches_a_plain_computation()
 void TestLiveTable::start_without_targets_does_nothing()
 {
     MainWindow w;
-    w.start_monitor();
+    QVERIFY(!button(w, QStringLiteral("Start monitoring"))->isEnabled());
+    button(w, QStringLiteral("Start monitoring"))->click();
     QVERIFY(!monitoring(w));
     QCOMPARE(log_texts(w).size(), 1);
-    w.stop_monitor(); // nothing to stop: nothing logged
+    button(w, QStringLiteral("Stop"))->click(); // nothing to stop: nothing logged
     QCOMPARE(log_texts(w).size(), 1);
 }
 
@@ -210,13 +228,15 @@ void TestLiveTable::start_while_running_keeps_the_one_run()
     AcceptingListener listening;
     QVERIFY(listening.isListening());
     MainWindow w;
-    w.append_target("127.0.0.1", listening.port());
-    w.start_monitor();
+    add_by_hand(w, QStringLiteral("127.0.0.1"), listening.port());
+    QPushButton* start = button(w, QStringLiteral("Start monitoring"));
+    start->click();
     // A second worker here would be orphaned: Stop could never reach it.
-    w.start_monitor();
+    QVERIFY(!start->isEnabled());
+    start->click();
     QCOMPARE(log_texts(w).filter(QStringLiteral("Monitoring started")).size(), 1);
     QTRY_VERIFY(cell_text(w, 0, Column::ok).toInt() >= 1);
-    w.stop_monitor();
+    button(w, QStringLiteral("Stop"))->click();
     QVERIFY(!monitoring(w));
 
     // Once stopped, results stop: at most the probe in flight still lands. Two intervals
@@ -238,10 +258,9 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
     const QString a = QStringLiteral("127.0.0.1:%1").arg(listening.port());
     const QString b = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
     const QString c = QStringLiteral("127.0.0.1:%1").arg(dropping.port());
-    w.append_target("127.0.0.1", listening.port());
-    w.append_target("127.0.0.1", refusing.port());
-    w.append_target("127.0.0.1", dropping.port());
-    w.update_controls_state();
+    add_by_hand(w, QStringLiteral("127.0.0.1"), listening.port());
+    add_by_hand(w, QStringLiteral("127.0.0.1"), refusing.port());
+    add_by_hand(w, QStringLiteral("127.0.0.1"), dropping.port());
 
     QTest::mouseClick(button(w, QStringLiteral("Start monitoring")), Qt::LeftButton);
     QVERIFY(monitoring(w));
@@ -303,7 +322,7 @@ void TestLiveTable::monitoring_loopback_targets_end_to_end()
     // At most one late result of the first run can come in beside the new one.
     QVERIFY(cell_text(w, 1, Column::fail).toInt() >= refused_before + 1);
     QVERIFY(cell_text(w, 1, Column::fail).toInt() <= refused_before + 2);
-    w.stop_monitor();
+    button(w, QStringLiteral("Stop"))->click();
 }
 
 QTEST_MAIN(TestLiveTable)
