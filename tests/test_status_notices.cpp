@@ -31,10 +31,9 @@ monitor_until_online(MainWindow& w,
                      const std::vector<std::unique_ptr<AcceptingListener>>& listeners)
 {
     for (const auto& listener : listeners)
-        w.append_target("127.0.0.1", listener->port());
+        add_by_hand(w, QStringLiteral("127.0.0.1"), listener->port());
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
-    w.update_controls_state();
     button(w, QStringLiteral("Start monitoring"))->click();
     for (int row = 0; row < static_cast<int>(listeners.size()); ++row)
         if (!QTest::qWaitFor(
