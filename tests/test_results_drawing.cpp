@@ -1,15 +1,19 @@
 // How results reach the window: left by workers in an inbox on their own threads, drawn
 // together in one drawing, the log showing what a person can read and accounting for the rest.
 #include "activity_log/log_pace.h"
+#include "host.h"
 #include "main_window.h"
 #include "results_feed/result_inbox.h"
 #include "results_feed/results_drawing.h"
 #include "signals.h"
+#include "support/answered_dialogs.h"
 #include "support/timing.h"
 #include "support/window_test.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -30,17 +34,28 @@ QString numbered_line(int port, int n)
 }
 
 // Sends `count` results for `w`'s targets in turn, as a worker does: the record, then the line,
-// then the row. Target k is on port k + 1; `sent` counts every result so far.
-void send_results(MainWindow& w, int count, int& sent)
+// then the position. Target k is on port k + 1; `sent` counts every result so far. Returns the
+// last line sent.
+QString send_results(MainWindow& w, int count, int& sent)
 {
     const auto targets = static_cast<int>(records(w).size());
+    QString line;
     for (const int end = sent + count; sent < end; ++sent) {
-        const int row = sent % targets;
-        TargetStats& target = *records(w)[static_cast<std::size_t>(row)];
+        const int position = sent % targets;
+        TargetStats& target = *records(w)[static_cast<std::size_t>(position)];
         target.record({true, 1.0, reason::ok});
-        Q_EMIT bridge(w)->log(numbered_line(row + 1, static_cast<int>(target.snapshot().ok)));
-        Q_EMIT bridge(w)->updated(row);
+        line = numbered_line(position + 1, static_cast<int>(target.snapshot().ok));
+        Q_EMIT bridge(w)->log(line);
+        Q_EMIT bridge(w)->updated(position);
     }
+    return line;
+}
+
+// Adds the loopback targets on ports 1..`count`, as a person would.
+void add_targets(MainWindow& w, int count)
+{
+    for (int port = 1; port <= count; ++port)
+        add_by_hand(w, QStringLiteral("127.0.0.1"), port);
 }
 
 // Lines the log shows that note lines not shown, and how many lines they count.
@@ -63,7 +78,7 @@ class TestResultsDrawing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void the_inbox_keeps_each_writers_order();
-    void the_inbox_wakes_once_per_take();
+    void the_inbox_wakes_once_per_hand_over();
     void the_pace_shares_what_waits_data();
     void the_pace_shares_what_waits();
     void the_table_shows_what_the_log_shows();
@@ -86,12 +101,12 @@ void TestResultsDrawing::the_inbox_keeps_each_writers_order()
         &signals, &Signals::log, &signals, [&inbox](const QString& line) { inbox.add_line(line); },
         Qt::DirectConnection);
     QObject::connect(
-        &signals, &Signals::updated, &signals, [&inbox](int row) { inbox.flag_row(row); },
-        Qt::DirectConnection);
-    const auto write = [&signals](QChar who, int row) {
+        &signals, &Signals::updated, &signals,
+        [&inbox](int position) { inbox.flag_position(position); }, Qt::DirectConnection);
+    const auto write = [&signals](QChar who, int position) {
         for (int i = 0; i < per_writer; ++i) {
             Q_EMIT signals.log(QStringLiteral("%1%2").arg(who).arg(i));
-            Q_EMIT signals.updated(row);
+            Q_EMIT signals.updated(position);
         }
     };
     ResultInbox::Batch batch, part;
@@ -102,14 +117,14 @@ void TestResultsDrawing::the_inbox_keeps_each_writers_order()
     std::thread new_worker(write, QLatin1Char('b'), 1);
     // Taken while they write, as drawings do.
     for (int i = 0; i < 50; ++i) {
-        inbox.take(part, take_all);
+        inbox.hand_over(part, take_all);
         batch.lines.insert(batch.lines.end(), part.lines.begin(), part.lines.end());
         QCOMPARE(part.not_shown, std::size_t{0});
         std::this_thread::yield();
     }
     old_worker.join();
     new_worker.join();
-    inbox.take(part, take_all);
+    inbox.hand_over(part, take_all);
     batch.lines.insert(batch.lines.end(), part.lines.begin(), part.lines.end());
 
     int next[2] = {0, 0};
@@ -122,31 +137,31 @@ void TestResultsDrawing::the_inbox_keeps_each_writers_order()
     QCOMPARE(next[1], per_writer);
 }
 
-// However many results arrive, the GUI thread hears of them once until it takes them.
-void TestResultsDrawing::the_inbox_wakes_once_per_take()
+// However many results arrive, the GUI thread hears of them once until it is handed them.
+void TestResultsDrawing::the_inbox_wakes_once_per_hand_over()
 {
     int wakes = 0;
     ResultInbox inbox(3, [&wakes] { ++wakes; });
     for (int i = 0; i < 5; ++i) {
         inbox.add_line(QString::number(i));
-        inbox.flag_row(i % 2);
+        inbox.flag_position(i % 2);
     }
     QCOMPARE(wakes, 1);
-    // The pace skips the oldest waiting line and leaves the newest for the next take.
+    // The pace skips the oldest waiting line and leaves the newest for the next hand-over.
     ResultInbox::Batch batch;
-    inbox.take(batch, [](std::size_t waiting, std::size_t dropped) {
+    inbox.hand_over(batch, [](std::size_t waiting, std::size_t dropped) {
         return LogPace::Share{1, waiting - 2, dropped + 1};
     });
     QCOMPARE(batch.lines, (std::vector<QString>{"3"}));
     QCOMPARE(batch.not_shown, std::size_t{3});
     QVERIFY(batch.lines_left);
-    QCOMPARE(batch.rows, (std::vector<int>{0, 1}));
-    inbox.flag_row(1);
+    QCOMPARE(batch.positions, (std::vector<int>{0, 1}));
+    inbox.flag_position(1);
     QCOMPARE(wakes, 2);
-    inbox.take(batch, [](std::size_t waiting, std::size_t dropped) {
+    inbox.hand_over(batch, [](std::size_t waiting, std::size_t dropped) {
         return LogPace::Share{0, waiting, dropped};
     });
-    QCOMPARE(batch.rows, std::vector<int>{1});
+    QCOMPARE(batch.positions, std::vector<int>{1});
     QCOMPARE(batch.lines, (std::vector<QString>{"4"}));
     QCOMPARE(batch.not_shown, std::size_t{0});
     QVERIFY(!batch.lines_left);
@@ -204,8 +219,7 @@ void TestResultsDrawing::the_table_shows_what_the_log_shows()
 {
     MainWindow w;
     constexpr int targets = 40;
-    for (int port = 1; port <= targets; ++port)
-        w.append_target("127.0.0.1", port);
+    add_targets(w, targets);
     QSignalSpy drawings(drawing(w), &ResultsDrawing::drawn);
     int sent = 0;
     static const QRegularExpression result(QStringLiteral(":(\\d+)  (\\d+)\\.00ms$"));
@@ -230,14 +244,14 @@ void TestResultsDrawing::the_table_shows_what_the_log_shows()
 void TestResultsDrawing::window_lines_keep_their_place()
 {
     MainWindow w;
-    w.append_target("127.0.0.1", 1);
+    add_targets(w, 1);
     int sent = 0;
     send_results(w, 5 * LogPane::LOG_LINES_KEPT, sent);
     const int before = sent;
     w.append_log(QStringLiteral("[00:00:01] INFO  Monitoring stopped"));
     send_results(w, 100, sent); // a stopped worker's last results, after it
-    QTRY_VERIFY(!drawing(w)->lines_waiting() &&
-                log_texts(w).last().endsWith(numbered_line(1, sent)));
+    // Everything is drawn once the last result sent is the log's last line.
+    QTRY_VERIFY_WITH_TIMEOUT(last_log_line(w).endsWith(numbered_line(1, sent)), DRAWING_WAIT_MS);
 
     const QStringList lines = log_texts(w);
     const qsizetype info =
@@ -264,7 +278,7 @@ void TestResultsDrawing::window_lines_keep_their_place()
 void TestResultsDrawing::window_lines_are_never_lost_in_a_flood()
 {
     MainWindow w;
-    w.append_target("127.0.0.1", 1);
+    add_targets(w, 1);
     std::atomic<bool> stop{false};
     std::thread flood([&w, &stop] {
         for (int n = 0; !stop; ++n)
@@ -300,16 +314,18 @@ void TestResultsDrawing::window_lines_are_never_lost_in_a_flood()
 void TestResultsDrawing::a_flood_is_accounted_for_to_the_line()
 {
     MainWindow w;
-    for (int port = 1; port <= 25; ++port)
-        w.append_target("127.0.0.1", port);
+    add_targets(w, 25);
     QSignalSpy drawings(drawing(w), &ResultsDrawing::drawn);
     const LogPane::Tally at_start = activity_log(w)->tally();
     int sent = 0;
+    QString last_sent;
     for (int round = 0; round < 40; ++round) {
-        send_results(w, round % 3 == 0 ? 7 * LogPane::LOG_LINES_KEPT + round : 150 + round, sent);
+        last_sent = send_results(
+            w, round % 3 == 0 ? 7 * LogPane::LOG_LINES_KEPT + round : 150 + round, sent);
         QVERIFY(drawings.wait(DRAWING_WAIT_MS));
     }
-    QTRY_VERIFY(!drawing(w)->lines_waiting());
+    // Nothing waits once the last line sent is in the log.
+    QTRY_VERIFY_WITH_TIMEOUT(last_log_line(w).endsWith(last_sent), DRAWING_WAIT_MS);
     QTRY_VERIFY(activity_log(w)->document()->blockCount() <=
                 LogPane::LOG_LINES_KEPT + LogPane::LOG_TRIM_STEP);
     const LogPane::Tally& tally = activity_log(w)->tally();
@@ -332,9 +348,18 @@ void TestResultsDrawing::a_flood_is_accounted_for_to_the_line()
 // every one of them is shown.
 void TestResultsDrawing::nothing_is_skipped_at_a_thousand_results_a_second()
 {
-    MainWindow w;
+    // A list that long is imported, not typed in.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile list(dir.filePath(QStringLiteral("targets.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
     for (int port = 1; port <= 1000; ++port)
-        w.append_target("127.0.0.1", port);
+        list.write(QByteArrayLiteral("127.0.0.1:") + QByteArray::number(port) + '\n');
+    list.close();
+    AnsweredDialogs open(list.fileName());
+    MainWindow w(open, resolve_ip);
+    button(w, QStringLiteral("Import TXT"))->click();
+    QCOMPARE(records(w).size(), std::size_t{1000});
     const LogPane::Tally at_start = activity_log(w)->tally();
     int sent = 0;
     const auto burst_done = [&] { return activity_log(w)->tally().drawn - at_start.drawn == sent; };
@@ -355,8 +380,7 @@ void TestResultsDrawing::nothing_is_skipped_at_a_thousand_results_a_second()
 void TestResultsDrawing::a_burst_costs_a_few_drawings()
 {
     MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    w.append_target("127.0.0.1", 2);
+    add_targets(w, 2);
     QSignalSpy drawings(drawing(w), &ResultsDrawing::drawn);
     const int burst = 1000;
     const TargetList& targets = records(w);
