@@ -49,8 +49,8 @@ void TestMainWindow::title_and_minimum_size()
 void TestMainWindow::table_selects_one_whole_row_and_edits_nothing()
 {
     MainWindow w;
-    w.append_target("a.b", 80);
-    w.append_target("c.d", 80);
+    add_by_hand(w, QStringLiteral("a.b"), 80);
+    add_by_hand(w, QStringLiteral("c.d"), 80);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTableWidget* t = results_table(w);
