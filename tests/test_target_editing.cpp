@@ -37,7 +37,7 @@ private Q_SLOTS:
     void same_host_other_port_and_other_case_are_new_targets();
     void first_add_selects_row_zero_and_later_adds_keep_it();
     void remove_with_no_current_row_does_nothing();
-    void remove_while_running_is_refused();
+    void remove_does_nothing_while_running();
     void chart_follows_the_current_row_through_removals();
     void control_rules_along_a_session();
     void enter_adds_and_delete_removes_unless_monitoring();
@@ -157,32 +157,35 @@ void TestTargetEditing::remove_with_no_current_row_does_nothing()
     QCOMPARE(activity_log(w)->document()->blockCount(), 1);
 
     add(w, QStringLiteral("a.b"), 80);
-    results_table(w)->setCurrentIndex(QModelIndex());
+    results_table(w)->selectionModel()->clear();
     const int log_lines = activity_log(w)->document()->blockCount();
-    w.remove_selected();
+    QVERIFY(button(w, QStringLiteral("Remove"))->isEnabled());
+    QTest::mouseClick(button(w, QStringLiteral("Remove")), Qt::LeftButton);
     QCOMPARE(records(w).size(), std::size_t{1});
     QCOMPARE(activity_log(w)->document()->blockCount(), log_lines);
     QVERIFY(boxes.seen.isEmpty());
 }
 
-void TestTargetEditing::remove_while_running_is_refused()
+// Remove is disabled while monitoring runs: pressing it changes nothing and says nothing.
+// (The Delete key, which presses it, is tried in enter_adds_and_delete_removes_unless_monitoring.)
+void TestTargetEditing::remove_does_nothing_while_running()
 {
     AcceptingListener server;
     QVERIFY(server.isListening());
     MainWindow w;
     BoxWatcher boxes;
     add(w, QStringLiteral("127.0.0.1"), server.port());
-    w.start_monitor();
+    QTest::mouseClick(button(w, QStringLiteral("Start monitoring")), Qt::LeftButton);
+    QVERIFY(monitoring(w));
     QVERIFY(!button(w, QStringLiteral("Remove"))->isEnabled());
+    QCOMPARE(results_table(w)->currentRow(), 0);
 
-    w.remove_selected();
-    QCOMPARE(boxes.seen.size(), 1);
-    QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
-    QCOMPARE(boxes.seen[0].title, QStringLiteral("En ejecución"));
-    QCOMPARE(boxes.seen[0].text, QStringLiteral("Detené el monitoreo antes de remover targets."));
+    QTest::mouseClick(button(w, QStringLiteral("Remove")), Qt::LeftButton);
+    QVERIFY(boxes.seen.isEmpty());
     QCOMPARE(records(w).size(), std::size_t{1});
     QCOMPARE(results_table(w)->rowCount(), 1);
-    w.stop_monitor();
+    QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Removed")).isEmpty());
+    QTest::mouseClick(button(w, QStringLiteral("Stop")), Qt::LeftButton);
 }
 
 void TestTargetEditing::chart_follows_the_current_row_through_removals()
@@ -206,8 +209,8 @@ void TestTargetEditing::chart_follows_the_current_row_through_removals()
     results_table(w)->selectRow(1);
     QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart: e.f:80"));
     QVERIFY(chart_points(w).isEmpty());
-    w.remove_selected();
-    w.remove_selected();
+    QTest::mouseClick(button(w, QStringLiteral("Remove")), Qt::LeftButton);
+    QTest::mouseClick(button(w, QStringLiteral("Remove")), Qt::LeftButton);
     QCOMPARE(results_table(w)->rowCount(), 0);
     QCOMPARE(chart_title(w)->text(), QStringLiteral("Latency chart (select a target)"));
     QVERIFY(chart_points(w).isEmpty());
@@ -290,7 +293,7 @@ void TestTargetEditing::enter_adds_and_delete_removes_unless_monitoring()
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     // While monitoring neither key does anything, not even say why.
-    w.start_monitor();
+    button(w, QStringLiteral("Start monitoring"))->click();
     spin_box(w, QStringLiteral("Port:"))->setValue(2);
     QTest::keyClick(spin_box(w, QStringLiteral("Port:")), Qt::Key_Return);
     results_table(w)->setFocus();
@@ -301,7 +304,7 @@ void TestTargetEditing::enter_adds_and_delete_removes_unless_monitoring()
     QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Added 127.0.0.1:2")).isEmpty());
     QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Removed")).isEmpty());
     QCOMPARE(boxes.seen.size(), 1);
-    w.stop_monitor();
+    button(w, QStringLiteral("Stop"))->click();
 
     // Delete removes the selected target.
     QTest::keyClick(results_table(w), Qt::Key_Delete);
