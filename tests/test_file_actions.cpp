@@ -2,6 +2,7 @@
 // temporary folder. Runs in a private network namespace: imported names are looked up with
 // no resolver reachable, so nothing leaves the machine.
 #include "box_watcher.h"
+#include "host.h"
 #include "main_window.h"
 #include "prometheus_files.h"
 #include "support/answered_dialogs.h"
@@ -25,6 +26,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <condition_variable>
@@ -46,12 +49,12 @@ namespace {
 struct AnsweredWindow {
     explicit AnsweredWindow(QString answer) : dialogs(std::move(answer))
     {
-        w.append_target("a.b", 80);
+        add_by_hand(w, QStringLiteral("a.b"), 80);
     }
 
     BoxWatcher boxes;
     AnsweredDialogs dialogs;
-    MainWindow w{dialogs};
+    MainWindow w{dialogs, resolve_ip};
 };
 
 QByteArray read_all(const QString& path)
@@ -65,6 +68,34 @@ void write_file(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Lists the targets of `lines` after those `w` has, as Import does from a file of its own
+// folder. The dialogs answer as before, and have been asked nothing.
+void import_lines(MainWindow& w, AnsweredDialogs& dialogs, const QByteArray& lines)
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString path = elsewhere.filePath(QStringLiteral("list.txt"));
+    write_file(path, lines);
+    const QString answer = std::exchange(dialogs.answer, path);
+    button(w, QStringLiteral("Import TXT"))->click();
+    dialogs.answer = answer;
+    dialogs.asked.clear();
+}
+
+// The table's menu action that reads `text`.
+QAction* table_action(const MainWindow& w, const QString& text)
+{
+    for (QAction* action : results_table(w)->actions())
+        if (action->text() == text)
+            return action;
+    qFatal("no action \"%s\" in the table's menu", qPrintable(text));
+}
+
+void export_for_prometheus(const MainWindow& w)
+{
+    table_action(w, QStringLiteral("Export for Prometheus\u2026"))->trigger();
 }
 
 int log_lines(const MainWindow& w)
@@ -116,7 +147,7 @@ private Q_SLOTS:
     void unwritable_export_is_said_and_changes_nothing_data();
     void unwritable_export_is_said_and_changes_nothing();
     void export_failing_while_writing_leaves_the_earlier_file();
-    void import_while_running_is_refused();
+    void import_does_nothing_while_running();
     void prometheus_export_writes_three_files_into_the_chosen_folder();
     void prometheus_export_failure_is_said_and_keeps_earlier_files_data();
     void prometheus_export_failure_is_said_and_keeps_earlier_files();
@@ -144,9 +175,9 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
     BoxWatcher boxes;
 
     AnsweredDialogs save(path);
-    MainWindow source(save);
-    source.append_target("a.b", 80);
-    source.append_target("192.0.2.7", 443);
+    MainWindow source(save, resolve_ip);
+    add_by_hand(source, QStringLiteral("a.b"), 80);
+    add_by_hand(source, QStringLiteral("192.0.2.7"), 443);
     QTest::mouseClick(button(source, QStringLiteral("Export TXT")), Qt::LeftButton);
 
     QCOMPARE(save.asked.size(), 1);
@@ -159,7 +190,7 @@ void TestFileActions::export_then_import_gives_the_same_targets_in_order()
         last_log_line(source).endsWith(QStringLiteral("] INFO  Exported targets to my list.txt")));
 
     AnsweredDialogs open(path);
-    MainWindow restored(open);
+    MainWindow restored(open, resolve_ip);
     QTest::mouseClick(button(restored, QStringLiteral("Import TXT")), Qt::LeftButton);
 
     QCOMPARE(open.asked.size(), 1);
@@ -194,10 +225,10 @@ void TestFileActions::import_skips_bad_lines_and_duplicates_in_file_and_list()
                      "e.f:0\n");
     BoxWatcher boxes;
     AnsweredDialogs open(path);
-    MainWindow w(open);
-    w.append_target("c.d", 9);
+    MainWindow w(open, resolve_ip);
+    add_by_hand(w, QStringLiteral("c.d"), 9);
 
-    w.import_targets();
+    button(w, QStringLiteral("Import TXT"))->click();
 
     QCOMPARE(listed(w),
              (QStringList{"c.d:9", "first.line:1", "a.b:80", "A.b:80", "xy.z:70000", "e.f:0"}));
@@ -213,11 +244,11 @@ void TestFileActions::import_of_nothing_acceptable_logs_zero_and_applies_the_rul
     const QString path = dir.filePath(QStringLiteral("empty.txt"));
     write_file(path, header + eol + "# nothing here" + eol + "a.b:" + eol + "nodot:80" + eol);
     AnsweredDialogs open(path);
-    MainWindow w(open);
+    MainWindow w(open, resolve_ip);
     // Before any rule is applied, Remove and Export stand enabled on an empty list.
     QVERIFY(button(w, QStringLiteral("Export TXT"))->isEnabled());
 
-    w.import_targets();
+    button(w, QStringLiteral("Import TXT"))->click();
 
     QVERIFY(records(w).empty());
     QCOMPARE(results_table(w)->rowCount(), 0);
@@ -232,13 +263,13 @@ void TestFileActions::cancelled_dialogs_do_nothing()
 {
     QTemporaryDir dir;
     AnsweredDialogs cancel;
-    MainWindow w(cancel);
-    w.append_target("a.b", 80);
+    MainWindow w(cancel, resolve_ip);
+    add_by_hand(w, QStringLiteral("a.b"), 80);
     const int lines = log_lines(w);
 
-    w.export_targets();
-    w.import_targets();
-    w.export_for_prometheus();
+    button(w, QStringLiteral("Export TXT"))->click();
+    button(w, QStringLiteral("Import TXT"))->click();
+    export_for_prometheus(w);
 
     QCOMPARE(cancel.asked.size(), 3);
     QCOMPARE(log_lines(w), lines);
@@ -314,7 +345,7 @@ void TestFileActions::unreadable_file_is_said_and_changes_nothing()
     // The box is answered by a timer of the window's own thread: the window stays responsive.
     QElapsedTimer taken;
     taken.start();
-    w.import_targets();
+    button(w, QStringLiteral("Import TXT"))->click();
     QVERIFY2(taken.elapsed() < 1000, qPrintable(QString::number(taken.elapsed())));
 
     QCOMPARE(answered.dialogs.asked.size(), 1);
@@ -377,13 +408,16 @@ void TestFileActions::unwritable_export_is_said_and_changes_nothing()
 
     BoxWatcher boxes;
     AnsweredDialogs save(path);
-    MainWindow w(save);
+    MainWindow w(save, resolve_ip);
     // Enough targets that the file cannot fit into what is left of a full disk.
+    QByteArray many;
     for (int port = 1; port <= 2000; ++port)
-        w.append_target("192.0.2." + std::to_string(port % 250), port);
+        many += QStringLiteral("192.0.2.%1:%2\n").arg(port % 250).arg(port).toLatin1();
+    import_lines(w, save, many);
+    QCOMPARE(records(w).size(), std::size_t{2000});
     const int lines = log_lines(w);
 
-    w.export_targets();
+    button(w, QStringLiteral("Export TXT"))->click();
 
     QCOMPARE(save.asked.size(), 1);
     expect_failure_box(boxes, QStringLiteral("No se pudo exportar"), path, reason);
@@ -404,9 +438,12 @@ void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
     write_file(path, earlier);
     BoxWatcher boxes;
     AnsweredDialogs save(path);
-    MainWindow w(save);
+    MainWindow w(save, resolve_ip);
+    QByteArray forty;
     for (int port = 1; port <= 40; ++port)
-        w.append_target("192.0.2." + std::to_string(port), port);
+        forty += QStringLiteral("192.0.2.%1:%1\n").arg(port).toLatin1();
+    import_lines(w, save, forty);
+    QCOMPARE(records(w).size(), std::size_t{40});
     const int lines = log_lines(w);
 
     // A file-size limit makes the write fail part-way, as a full disk would.
@@ -416,7 +453,7 @@ void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
     small.rlim_cur = 100;
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    w.export_targets();
+    button(w, QStringLiteral("Export TXT"))->click();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
 
@@ -426,7 +463,7 @@ void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
     expect_failure_box(boxes, QStringLiteral("No se pudo exportar"), path, system_reason(EFBIG));
 
     // With room again, the same export replaces the file whole.
-    w.export_targets();
+    button(w, QStringLiteral("Export TXT"))->click();
     QVERIFY(read_all(path).endsWith("192.0.2.40:40" + eol));
     QVERIFY(last_log_line(w).endsWith(QStringLiteral("] INFO  Exported targets to targets.txt")));
     QCOMPARE(boxes.seen.size(), 1);
@@ -435,28 +472,28 @@ void TestFileActions::export_failing_while_writing_leaves_the_earlier_file()
 #endif
 }
 
-void TestFileActions::import_while_running_is_refused()
+// Import is disabled while monitoring runs: pressing it asks for no file and says nothing.
+void TestFileActions::import_does_nothing_while_running()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     write_file(path, "a.b:80\n");
     BoxWatcher boxes;
     AnsweredDialogs open(path);
-    MainWindow w(open);
+    MainWindow w(open, resolve_ip);
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(60);
-    w.append_target("127.0.0.1", 9); // refused on loopback
-    w.start_monitor();
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 9); // refused on loopback
+    button(w, QStringLiteral("Start monitoring"))->click();
     QVERIFY(monitoring(w));
 
-    w.import_targets();
+    QVERIFY(!button(w, QStringLiteral("Import TXT"))->isEnabled());
+    QTest::mouseClick(button(w, QStringLiteral("Import TXT")), Qt::LeftButton);
 
-    QCOMPARE(boxes.seen.size(), 1);
-    QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
-    QCOMPARE(boxes.seen[0].title, QStringLiteral("En ejecución"));
-    QCOMPARE(boxes.seen[0].text, QStringLiteral("Detené el monitoreo antes de importar."));
+    QVERIFY(boxes.seen.isEmpty());
     QVERIFY(open.asked.isEmpty());
     QCOMPARE(listed(w), QStringList{"127.0.0.1:9"});
-    w.stop_monitor();
+    QVERIFY(log_texts(w).filter(QStringLiteral("INFO  Imported")).isEmpty());
+    button(w, QStringLiteral("Stop"))->click();
 }
 
 void TestFileActions::prometheus_export_writes_three_files_into_the_chosen_folder()
@@ -466,21 +503,18 @@ void TestFileActions::prometheus_export_writes_three_files_into_the_chosen_folde
     QVERIFY(QDir().mkpath(folder));
     BoxWatcher boxes;
     AnsweredDialogs choose(folder);
-    MainWindow w(choose);
-    w.append_target("a.b", 80);
-    w.append_target("127.0.0.1", 9); // refused on loopback
+    MainWindow w(choose, resolve_ip);
+    add_by_hand(w, QStringLiteral("a.b"), 80);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 9); // refused on loopback
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(7);
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(3);
-    w.start_monitor(); // allowed while monitoring runs: it only reads
+    // Allowed while monitoring runs: it only reads.
+    button(w, QStringLiteral("Start monitoring"))->click();
+    QVERIFY(monitoring(w));
 
     QCOMPARE(results_table(w)->contextMenuPolicy(), Qt::ActionsContextMenu);
-    const QList<QAction*> menu = results_table(w)->actions();
-    const auto action = std::find_if(menu.begin(), menu.end(), [](const QAction* a) {
-        return a->text() == QStringLiteral("Export for Prometheus\u2026");
-    });
-    QVERIFY(action != menu.end());
-    (*action)->trigger();
-    w.stop_monitor();
+    export_for_prometheus(w);
+    button(w, QStringLiteral("Stop"))->click();
 
     QCOMPARE(choose.asked.size(), 1);
     QCOMPARE(choose.asked[0].kind, QStringLiteral("folder"));
@@ -527,7 +561,7 @@ void TestFileActions::prometheus_export_failure_is_said_and_keeps_earlier_files(
     MainWindow& w = answered.w;
     const int lines = log_lines(w);
 
-    w.export_for_prometheus();
+    export_for_prometheus(w);
 
     expect_failure_box(answered.boxes, QStringLiteral("No se pudo exportar"),
                        QDir(folder).filePath(failing), reason);
@@ -542,7 +576,7 @@ void TestFileActions::prometheus_export_failure_is_said_and_keeps_earlier_files(
 void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
 {
     MainWindow w;
-    w.append_target("a.b", 80);
+    add_by_hand(w, QStringLiteral("a.b"), 80);
 
     // The real dialogs: looked at once they are up, then cancelled, which must change nothing.
     struct Seen {
@@ -564,20 +598,20 @@ void TestFileActions::system_dialogs_ask_with_caption_name_and_filter()
     answer.start(20);
 
     const int lines_before = activity_log(w)->document()->blockCount();
-    w.export_targets();
+    button(w, QStringLiteral("Export TXT"))->click();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].title, QStringLiteral("Export targets"));
     QCOMPARE(seen[0].filters, QStringList{"Text files (*.txt)"});
     QCOMPARE(seen[0].proposed, QStringLiteral("targets.txt"));
     QCOMPARE(activity_log(w)->document()->blockCount(), lines_before);
 
-    w.export_for_prometheus();
+    export_for_prometheus(w);
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[1].title, QStringLiteral("Export for Prometheus"));
     QCOMPARE(activity_log(w)->document()->blockCount(), lines_before);
 
     MainWindow other;
-    other.import_targets();
+    button(other, QStringLiteral("Import TXT"))->click();
     QCOMPARE(seen.size(), 3);
     QCOMPARE(seen[2].title, QStringLiteral("Import targets"));
     QCOMPARE(seen[2].filters, QStringList{"Text files (*.txt)"});
