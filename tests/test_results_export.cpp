@@ -1,9 +1,11 @@
 // The results table's actions: Copy of the selected row, and the results written as CSV, read
 // back with a real CSV reader (Python's csv module).
 #include "box_watcher.h"
+#include "host.h"
 #include "main_window.h"
 #include "results_table/results_csv.h"
 #include "support/answered_dialogs.h"
+#include "support/loopback.h"
 #include "support/window_test.h"
 
 #include <QAction>
@@ -72,12 +74,12 @@ QList<QStringList> read_csv(const QString& path)
 }
 
 // Three targets as the table shows them: one ONLINE, one OFFLINE without a latency, one
-// without a result.
-void fill(MainWindow& w)
+// without a result, at `third_port`.
+void fill(MainWindow& w, int third_port = 7303)
 {
-    w.append_target("127.0.0.1", 7301);
-    w.append_target("127.0.0.1", 7302);
-    w.append_target("127.0.0.1", 0);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 7301);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 7302);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), third_port);
     record_probes(*records(w)[0], {12.3, 20.0});
     record_probes(*records(w)[1], {failed_probe});
     draw_rows_now(w, {0});
@@ -147,9 +149,9 @@ void TestResultsExport::results_csv()
         return Moment{since.wall + std::chrono::seconds(s), since.steady + std::chrono::seconds(s)};
     };
     StatusHistory down_twice;
-    down_twice.take(false, since);
-    down_twice.take(true, at(30));
-    down_twice.take(false, at(100));
+    down_twice.change_to(false, since);
+    down_twice.change_to(true, at(30));
+    down_twice.change_to(false, at(100));
     const QString dash = QStringLiteral("\u2014");
     const std::vector<ResultRow> rows{
         {{"a.b:80", dash, dash, dash, dash, dash, dash, dash, dash, dash}, {}},
@@ -201,8 +203,10 @@ void TestResultsExport::the_export_reads_back_as_the_table_shows()
     const QString path = dir.filePath(QStringLiteral("results, today.csv"));
     AnsweredDialogs save(path);
     BoxWatcher boxes;
-    MainWindow w(save);
-    fill(w);
+    MainWindow w(save, resolve_ip);
+    // Probed once monitoring runs, the target without a result is refused.
+    const RefusingPort refusing;
+    fill(w, refusing.port());
     QAction* export_csv = table_action(w, QStringLiteral("Export results as CSV\u2026"));
     QVERIFY(export_csv != nullptr);
     export_csv->trigger();
@@ -234,12 +238,11 @@ void TestResultsExport::the_export_reads_back_as_the_table_shows()
 
     // Allowed while monitoring runs; written whole over the earlier file.
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
-    w.update_controls_state();
     button(w, QStringLiteral("Start monitoring"))->click();
     QVERIFY(monitoring(w));
-    QTRY_COMPARE(cell_text(w, 2, Column::reason), QStringLiteral("ERROR"));
+    QTRY_COMPARE(cell_text(w, 2, Column::reason), QStringLiteral("REFUSED"));
     export_csv->trigger();
-    QCOMPARE(read_csv(path)[3][2], QStringLiteral("ERROR"));
+    QCOMPARE(read_csv(path)[3][2], QStringLiteral("REFUSED"));
     QVERIFY(boxes.seen.isEmpty());
     button(w, QStringLiteral("Stop"))->click();
 }
@@ -250,7 +253,7 @@ void TestResultsExport::a_failed_export_is_said()
     const QString path = dir.filePath(QStringLiteral("missing folder/results.csv"));
     AnsweredDialogs save(path);
     BoxWatcher boxes;
-    MainWindow w(save);
+    MainWindow w(save, resolve_ip);
     fill(w);
     const QString last = last_log_line(w);
     table_action(w, QStringLiteral("Export results as CSV\u2026"))->trigger();
