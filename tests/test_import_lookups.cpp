@@ -2,6 +2,7 @@
 // looked up, the result is the one a plain walk over the file gives, and Cancel stops it
 // part-way. The test has a network and mounts of its own: a DNS server on its loopback,
 // and a resolv.conf that points the system resolver there.
+#include "host.h"
 #include "main_window.h"
 #include "support/answered_dialogs.h"
 #include "support/private_mounts.h"
@@ -116,9 +117,9 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
     file.close();
 
     AnsweredDialogs answer(path);
-    MainWindow w(answer);
+    MainWindow w(answer, resolve_ip);
     w.show();
-    w.append_target("192.0.2.200", 9);
+    add_by_hand(w, QStringLiteral("192.0.2.200"), 9);
     results_table(w)->selectRow(0);
     int paints = 0;
     struct PaintCounter : QObject {
@@ -142,7 +143,7 @@ void TestImportLookups::slow_lookups_keep_the_window_running_and_give_the_file_o
     });
     QElapsedTimer took;
     took.start();
-    w.import_targets();
+    button(w, QStringLiteral("Import TXT"))->click();
     const qint64 import_ms = took.elapsed();
 
     QStringList expected = {"192.0.2.200:9 (192.0.2.200)", "h1.slow.test:1001 (192.0.2.1)",
@@ -182,7 +183,7 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
     file.close();
 
     AnsweredDialogs answer(path);
-    MainWindow w(answer);
+    MainWindow w(answer, resolve_ip);
     w.show();
     int shown_when_cancelled = -1;
     int answers_when_cancelled = -1;
@@ -197,7 +198,7 @@ void TestImportLookups::cancel_keeps_what_was_added_and_returns_at_once()
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
 
-    w.import_targets();
+    button(w, QStringLiteral("Import TXT"))->click();
 
     // The lookup in flight is not waited for: its answer has not come yet.
     QVERIFY(shown_when_cancelled >= 2);

@@ -4,6 +4,7 @@
 // once, and nothing leaves the machine). The exporter must call a target up exactly when the
 // window calls it ONLINE, and Prometheus must hold a result for every target within two
 // scrape intervals of starting. The answers are printed for the log.
+#include "host.h"
 #include "main_window.h"
 #include "shown_values.h"
 #include "support/answered_dialogs.h"
@@ -218,11 +219,13 @@ void TestPrometheusEngine::exported_configs_pass_the_engines_own_checks()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     AnsweredDialogs dialogs(dir.path());
-    MainWindow w(dialogs);
-    w.append_target("127.0.0.1", 9);
+    MainWindow w(dialogs, resolve_ip);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 9);
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(interval_s);
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(timeout_s);
-    w.export_for_prometheus();
+    QAction* action = prometheus_action(w);
+    QVERIFY(action != nullptr);
+    action->trigger();
 
     for (const auto& [program, arguments] :
          {std::pair{promtool, QStringList{"check", "config", dir.filePath("prometheus.yml")}},
@@ -250,13 +253,14 @@ void TestPrometheusEngine::the_engine_sees_what_the_window_sees()
     QVERIFY(listening.isListening());
     RefusingPort refused;
     AnsweredDialogs dialogs(folder);
-    MainWindow w(dialogs);
+    MainWindow w(dialogs, resolve_ip);
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(INTERVAL_S);
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(TIMEOUT_S);
-    w.append_target("127.0.0.1", listening.port());
-    w.append_target("127.0.0.1", refused.port());
-    w.append_target("corvane-export.invalid", 80);
-    w.start_monitor();
+    add_by_hand(w, QStringLiteral("127.0.0.1"), listening.port());
+    add_by_hand(w, QStringLiteral("127.0.0.1"), refused.port());
+    add_by_hand(w, QStringLiteral("corvane-export.invalid"), 80);
+    button(w, QStringLiteral("Start monitoring"))->click();
+    QVERIFY(monitoring(w));
     const auto all_probed = [&] {
         for (const auto& target : records(w))
             if (target->last_reason() == NO_VALUE)
@@ -278,7 +282,7 @@ void TestPrometheusEngine::the_engine_sees_what_the_window_sees()
     QAction* action = prometheus_action(w);
     QVERIFY(action != nullptr);
     action->trigger();
-    w.stop_monitor();
+    button(w, QStringLiteral("Stop"))->click();
     const QStringList log = log_texts(w);
     QVERIFY(std::any_of(log.begin(), log.end(), [](const QString& line) {
         return line.endsWith(QStringLiteral("] INFO  Exported Prometheus files to exported"));
