@@ -6,6 +6,7 @@
 #include "probe_result.h"
 #include "results_table/results_delegate.h"
 #include "results_table/results_table.h"
+#include "roster/roster.h"
 #include "startup.h"
 #include "support/chart_reading.h"
 #include "support/widgets.h"
@@ -166,8 +167,8 @@ void TestWindowFit::long_host_leaves_controls_in_place()
     MainWindow w;
     show_at(w, QSize(1180, 740));
     const QList<QRect> before = places(w);
-    w.append_target("127.0.0.1", 80);
-    w.append_target(host.toStdString(), 65535);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 80);
+    add_by_hand(w, host, 65535);
     results_table(w)->selectRow(1);
     QTest::qWait(50); // layouts settle through posted requests, widget by widget
 
@@ -180,9 +181,9 @@ void TestWindowFit::long_host_leaves_controls_in_place()
 void TestWindowFit::tab_leaves_the_table_both_ways()
 {
     MainWindow w;
-    w.append_target("127.0.0.1", 1);
-    w.append_target("127.0.0.1", 2);
-    w.update_controls_state(); // Start enabled: it comes just before the table
+    // Adding enables Start, which comes just before the table.
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 1);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 2);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
@@ -312,17 +313,15 @@ void TestWindowFit::neighbours_are_told_apart()
     using Targets = QList<std::tuple<QString, int, QString>>;
     QFETCH(Targets, targets);
 
-    // At the smallest window the Target column is at its narrowest. Rows are put in the
-    // table directly: only how they are drawn matters here, and names are not looked up.
+    // At the smallest window the Target column is at its narrowest. The targets join the
+    // window's roster directly, with their addresses: only how they are drawn matters here, and
+    // names are not looked up.
     MainWindow w;
-    TargetList listed;
-    const StatusHistory no_results;
-    for (const auto& [host, port, ip] : targets) {
-        listed.push_back(std::make_shared<TargetStats>(
-            host.toStdString(), port,
-            ip.isEmpty() ? std::nullopt : std::optional(ip.toStdString())));
-        results_table(w)->append_row(*listed.back(), no_results);
-    }
+    std::vector<Roster::Newcomer> newcomers;
+    for (const auto& [host, port, ip] : targets)
+        newcomers.push_back({{host.toStdString(), port},
+                             ip.isEmpty() ? std::nullopt : std::optional(ip.toStdString())});
+    roster(w)->append(newcomers);
     show_at(w, QSize(1180, 740));
 
     const DelegateProbe probe;
@@ -347,7 +346,7 @@ void TestWindowFit::neighbours_are_told_apart()
 void TestWindowFit::selected_row_keeps_its_status_colour()
 {
     MainWindow w;
-    w.append_target("127.0.0.1", 1);
+    add_by_hand(w, QStringLiteral("127.0.0.1"), 1);
     records(w)[0]->record({true, 2.5, reason::ok});
     draw_rows_now(w, {0});
     results_table(w)->selectRow(0);
@@ -389,7 +388,7 @@ void TestWindowFit::tooltips_are_themed_and_wrapped_on_screen()
     const QString host = labels.join(u'.');
     QCOMPARE(host.size(), 253);
     MainWindow w;
-    w.append_target(host.toStdString(), 443);
+    add_by_hand(w, host, 443);
     records(w)[0]->record({false, std::nullopt, reason::refused});
     draw_rows_now(w, {0});
     show_at(w, QSize(1180, 740));
