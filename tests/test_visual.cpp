@@ -12,7 +12,9 @@
 // Under a Qt release without references the check skips, unless CORVANE_REQUIRE_REFERENCES=1
 // says the references must be there (the fresh machines of the supported Debian releases).
 #include "header/header_pills.h"
+#include "host.h"
 #include "main_window.h"
+#include "roster/roster.h"
 #include "startup.h"
 #include "support/window_test.h"
 #include "theme/theme.h"
@@ -76,6 +78,8 @@ QList<double> probes(int count, double base, int fail_every)
 
 // The window with content that does not depend on the clock, the network or the run:
 // six targets with set statistics, the second one's chart, a few log lines, running pills.
+// The targets join the roster directly: Add and Import would write lines of the moment into
+// the log, and leave the controls as the rules set them after an edit.
 void fill(MainWindow& w)
 {
     // The pills' clock: what they show is set below, not read from the run.
@@ -83,11 +87,13 @@ void fill(MainWindow& w)
                w, [](QTimer* timer) { return timer->isActive() && !timer->isSingleShot(); }),
            "repeating timer", QStringLiteral("pills"))
         ->stop();
-    const std::vector<std::pair<std::string, int>> targets = {
-        {"127.0.0.1", 8080}, {"127.0.0.1", 5432}, {"127.1.0.1", 7101},
-        {"127.1.1.1", 7101}, {"192.0.2.10", 443}, {"192.0.2.11", 22}};
-    for (const auto& [host, port] : targets)
-        w.append_target(host, port);
+    const std::vector<HostPort> targets = {{"127.0.0.1", 8080}, {"127.0.0.1", 5432},
+                                           {"127.1.0.1", 7101}, {"127.1.1.1", 7101},
+                                           {"192.0.2.10", 443}, {"192.0.2.11", 22}};
+    std::vector<Roster::Newcomer> newcomers;
+    for (const HostPort& target : targets)
+        newcomers.push_back({target, resolve_ip(target.host)});
+    roster(w)->append(newcomers);
     const TargetList& list = records(w);
     record_probes(*list[0], probes(12, 3.0, 0));
     record_probes(*list[1], probes(48, 24.0, 11));
