@@ -60,6 +60,9 @@ MainWindow::MainWindow(FileDialogs& dialogs, ResolveIp resolve, QWidget* parent)
     // each widget is polished once, under both sheets.
     scroller->setStyleSheet(DARK_QSS_ADDITIONS);
     scroller->setFrameShape(QFrame::NoFrame);
+    // It only holds the content: no stop of its own in the Tab chain, where it would show
+    // nothing.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     // Every widget is made in the place it stays: under the style sheet, moving a built
     // widget to another parent polishes it and all it holds again, which slows the start.

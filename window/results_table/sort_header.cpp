@@ -65,8 +65,11 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logical_
     QHeaderView::paintSection(painter, rect, logical_index);
     if (!hasFocus() || logical_index != chosen_)
         return;
-    // The column the keys act on, outlined in the theme's focus colour.
+    // The column the keys act on, outlined in the theme's focus colour. The style sheet's
+    // drawing of the section leaves the painter clipped to nothing, so the outline sets its
+    // own clip.
     painter->save();
+    painter->setClipRect(rect);
     painter->setPen(QPen(QColor(QLatin1String(colour::accent)), 2));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(rect).adjusted(2, 2, -2, -2), 6, 6);
