@@ -55,6 +55,8 @@ private Q_SLOTS:
     void the_log_stops_growing_at_its_bound();
     void a_reader_keeps_their_place_data();
     void a_reader_keeps_their_place();
+    void the_newest_line_stays_in_sight_as_the_pane_changes_size();
+    void keys_go_to_the_newest_and_the_oldest_line();
 };
 
 void TestLogPane::badge_for_each_line_data()
@@ -280,6 +282,66 @@ void TestLogPane::a_reader_keeps_their_place()
         QCOMPARE(scroll->value(), scroll->maximum());
         QVERIFY(top_line() != was_on_top);
     }
+}
+
+// Fault caught: the view followed the newest line only when lines were added, so a smaller
+// window (or the find bar taking room) left the newest lines out of sight until the reader
+// scrolled by hand.
+void TestLogPane::the_newest_line_stays_in_sight_as_the_pane_changes_size()
+{
+    QWidget window;
+    auto* pane = new LogPane(&window); // owned by the window
+    window.resize(900, 300);
+    pane->resize(900, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QScrollBar* scroll = pane->verticalScrollBar();
+    // Long lines, so that a narrower pane wraps them and grows taller in all.
+    const QString tail = QStringLiteral(" and a long description").repeated(8);
+    for (int i = 0; i < 200; ++i)
+        draw_own(*pane, QStringLiteral("[00:00:00] INFO  line %1%2").arg(i).arg(tail));
+    QCOMPARE(scroll->value(), scroll->maximum());
+
+    for (const QSize size : {QSize(500, 120), QSize(300, 90), QSize(900, 300)}) {
+        pane->resize(size);
+        QTRY_COMPARE(scroll->value(), scroll->maximum());
+        QVERIFY(scroll->maximum() > 0);
+    }
+
+    // Scrolled up, the reader's place holds through a resize and new lines...
+    const_cast<QScrollBar*>(scroll)->setValue(scroll->maximum() / 2);
+    pane->resize(600, 150);
+    draw_own(*pane, QStringLiteral("[00:00:01] INFO  one more"));
+    QVERIFY(scroll->value() < scroll->maximum());
+    // ...and back at the bottom, the view follows again.
+    const_cast<QScrollBar*>(scroll)->setValue(scroll->maximum());
+    pane->resize(400, 100);
+    draw_own(*pane, QStringLiteral("[00:00:02] INFO  and another"));
+    QTRY_COMPARE(scroll->value(), scroll->maximum());
+}
+
+// Fault caught: read-only, the pane ignored Ctrl+End and Ctrl+Home.
+void TestLogPane::keys_go_to_the_newest_and_the_oldest_line()
+{
+    QWidget window;
+    auto* pane = new LogPane(&window); // owned by the window
+    window.resize(600, 150);
+    pane->resize(600, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 100; ++i)
+        draw_own(*pane, QStringLiteral("[00:00:00] OK    a.b:%1  1.00ms").arg(i));
+    const QScrollBar* scroll = pane->verticalScrollBar();
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(scroll->value(), scroll->minimum());
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(scroll->value(), scroll->maximum());
+    // At the newest line again, it follows.
+    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    draw_own(*pane, QStringLiteral("[00:00:01] OK    a.b:1  1.00ms"));
+    QCOMPARE(scroll->value(), scroll->maximum());
 }
 
 QTEST_MAIN(TestLogPane)

@@ -4,6 +4,7 @@
 #include "log_time.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,6 +39,29 @@ LogPane::LogPane(QWidget* parent) : QTextEdit(parent)
     trim_timer_.setSingleShot(true);
     trim_timer_.setInterval(1);
     connect(&trim_timer_, &QTimer::timeout, this, &LogPane::trim);
+
+    // Whether the view follows is the reader's choice, made by scrolling; a change of the
+    // pane's size or of its lines' layout moves the bottom, and a following view goes with it.
+    QScrollBar* scroll = verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this,
+            [this, scroll](int value) { following_ = value == scroll->maximum(); });
+    connect(scroll, &QScrollBar::rangeChanged, this, [this, scroll](int, int maximum) {
+        if (following_)
+            scroll->setValue(maximum);
+    });
+}
+
+void LogPane::keyPressEvent(QKeyEvent* event)
+{
+    // Read-only, the pane has no cursor for these keys to move: they move the view.
+    const bool to_end = event->matches(QKeySequence::MoveToEndOfDocument);
+    if (to_end || event->matches(QKeySequence::MoveToStartOfDocument)) {
+        QScrollBar* scroll = verticalScrollBar();
+        scroll->setValue(to_end ? scroll->maximum() : scroll->minimum());
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& lines,
@@ -50,7 +74,7 @@ void LogPane::draw_lines(std::size_t not_shown, const std::vector<QString>& line
         trim();
     }
     QScrollBar* scroll = verticalScrollBar();
-    const bool follow = scroll->value() == scroll->maximum();
+    const bool follow = following_;
 
     // Each line is inserted as formatted text rather than parsed markup: it costs the same
     // for every line, keeps the line's own spacing, and a "<" or "&" in it (a file name can
@@ -113,7 +137,7 @@ void LogPane::trim()
                        layout->blockBoundingRect(doc->firstBlock()).top();
     QScrollBar* scroll = verticalScrollBar();
     const int was = scroll->value();
-    const bool follow = was == scroll->maximum();
+    const bool follow = following_;
     // An edit of its own: the document merges all changes of one edit into one range and
     // lays out every line in it again, so a drop at the top in the same edit as an append
     // at the bottom would lay out every kept line. Alone, the kept lines are only moved.

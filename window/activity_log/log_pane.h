@@ -14,8 +14,10 @@
 #include <vector>
 
 // The activity log: the lines the program writes, each with the pill of its kind, the newest
-// at the bottom. It keeps a bounded number of the latest lines, and a reader who has scrolled
-// up keeps their place.
+// at the bottom. It keeps a bounded number of the latest lines. While it shows the newest line
+// it follows the new ones, through resizes too; a reader who has scrolled up keeps their place,
+// and follows again once back at the bottom. Ctrl+End goes to the newest line, Ctrl+Home to the
+// oldest.
 //
 // It draws the lines it is handed; what a person can read of a flood is chosen before (see
 // LogPace). Lines that were not shown are noted in one plain line in their place:
@@ -47,6 +49,9 @@ public:
 
     const Tally& tally() const { return tally_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void append_line(QTextCursor& cursor, const QString& line);
     // Drops the oldest lines once the pane holds more than it keeps, as an edit of its own.
@@ -54,8 +59,9 @@ private:
     void trim();
 
     Tally tally_;
-    QString text_;      // a pill line's text, its buffer kept between lines
-    LineLook looks_[4]; // by kind, made once
+    bool following_ = true; // the view shows the newest line, and keeps showing it
+    QString text_;          // a pill line's text, its buffer kept between lines
+    LineLook looks_[4];     // by kind, made once
     QTextBlockFormat line_block_;
     // A drop waits here a moment, for the paint of the drawing that called for it: a drawing
     // of many lines and the drop's layout of every kept line would otherwise hold the window
