@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 class TestFindBar : public QObject {
     Q_OBJECT
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void typing_and_ticking_change_the_filter();
     void escape_clears_both_at_once_and_closes();
     void the_count_in_english_digits();
+    void escape_works_from_anywhere_in_the_window();
+    void the_clear_button_only_with_text();
 };
 
 namespace {
@@ -32,6 +35,7 @@ struct Bar {
 
     QWidget window;
     FindBar& bar = *new FindBar(&window);
+    QLineEdit& elsewhere = *new QLineEdit(&window); // another control of the same window
 };
 
 } // namespace
@@ -86,6 +90,45 @@ void TestFindBar::the_count_in_english_digits()
     b.bar.show_count(0, 1);
     QCOMPARE(count->text(), QStringLiteral("Showing 0 of 1 targets"));
     QCOMPARE(count->accessibleName(), count->text()); // what a screen reader reads
+}
+
+// Fault caught: Esc closed the bar only while the focus was inside it, so a user back in the
+// table had to click into the field first.
+void TestFindBar::escape_works_from_anywhere_in_the_window()
+{
+    Bar b;
+    b.elsewhere.move(0, 30);
+    b.bar.open(true);
+    QTest::keyClicks(b.field(), QStringLiteral("web"));
+    b.elsewhere.setFocus();
+    QTRY_VERIFY(b.elsewhere.hasFocus());
+    QSignalSpy closed(&b.bar, &FindBar::closed);
+    QTest::keyClick(&b.elsewhere, Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!b.bar.isVisible());
+    QCOMPARE(b.field()->text(), QString());
+    QVERIFY(!b.down_only()->isChecked());
+    // Put away, the bar leaves Esc to the rest of the window.
+    QTest::keyClick(&b.elsewhere, Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+}
+
+// Fault caught: the empty field showed a button that cleared nothing.
+void TestFindBar::the_clear_button_only_with_text()
+{
+    Bar b;
+    b.bar.open();
+    const auto clear_button_shown = [&b] {
+        for (const QToolButton* button : b.field()->findChildren<QToolButton*>())
+            if (button->isVisible())
+                return true;
+        return false;
+    };
+    QVERIFY(!clear_button_shown());
+    QTest::keyClicks(b.field(), QStringLiteral("a"));
+    QTRY_VERIFY(clear_button_shown());
+    QTest::keyClick(b.field(), Qt::Key_Backspace);
+    QTRY_VERIFY(!clear_button_shown());
 }
 
 QTEST_MAIN(TestFindBar)

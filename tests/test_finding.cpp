@@ -59,6 +59,7 @@ private Q_SLOTS:
     void removing_the_last_shown_target_selects_the_one_before();
     void the_count_follows_every_change();
     void only_the_running_pill_opens_the_bar();
+    void a_target_the_filter_hid_is_selected_again();
 
 private:
     QLineEdit* find_field() const;
@@ -375,6 +376,36 @@ void TestFinding::only_the_running_pill_opens_the_bar()
     QTest::mouseClick(state, Qt::LeftButton);
     QVERIFY(find_field()->isVisible());
     button(*w, QStringLiteral("Stop"))->click();
+}
+
+void TestFinding::a_target_the_filter_hid_is_selected_again()
+{
+    // Fault caught: a target hidden by the filter lost the selection for good, so clearing the
+    // filter left nothing selected and the chart empty.
+    for (const int port : {7001, 7002, 7003})
+        add_by_hand(*w, QStringLiteral("127.0.0.1"), port);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(chart_title_label()->text(), QStringLiteral("Latency chart: ") + target(7003));
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(find_field(), QStringLiteral(":7001"));
+    QCOMPARE(chart_title_label()->text(), QStringLiteral("Latency chart (select a target)"));
+    // Esc from the table, where the user went back to.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(!find_field()->isVisible());
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(chart_title_label()->text(), QStringLiteral("Latency chart: ") + target(7003));
+
+    // A target chosen meanwhile stays chosen.
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(find_field(), QStringLiteral(":7001"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 0)).center());
+    QCOMPARE(chart_title_label()->text(), QStringLiteral("Latency chart: ") + target(7001));
+    QTest::keyClick(table, Qt::Key_Escape);
+    QCOMPARE(chart_title_label()->text(), QStringLiteral("Latency chart: ") + target(7001));
 }
 
 QTEST_MAIN(TestFinding)

@@ -18,7 +18,6 @@ FindBar::FindBar(QWidget* parent)
     label->setBuddy(in_find_);
     in_find_->setAccessibleName(QStringLiteral("Find targets"));
     in_find_->setPlaceholderText(QStringLiteral("host:port"));
-    in_find_->setClearButtonEnabled(true);
     in_find_->setAccessibleDescription(
         QStringLiteral("Shows only the targets whose host:port holds this text"));
     down_only_->setAccessibleDescription(QStringLiteral("Shows only the OFFLINE targets"));
@@ -32,9 +31,14 @@ FindBar::FindBar(QWidget* parent)
         Q_EMIT filter_changed(in_find_->text(), down_only_->isChecked());
     };
     connect(in_find_, &QLineEdit::textChanged, this, changed);
+    // The clear button shows only when there is something to clear.
+    connect(in_find_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { in_find_->setClearButtonEnabled(!text.isEmpty()); });
     connect(down_only_, &QCheckBox::toggled, this, changed);
+    // From anywhere in the window while the bar is shown (a shortcut of a hidden widget is
+    // not heard); a menu or a box that is open takes the key first.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &FindBar::clear_and_close);
     hide();
 }

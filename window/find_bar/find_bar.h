@@ -8,7 +8,8 @@ class QLineEdit;
 
 // The bar at the table's edge that finds targets among many: a field that keeps the rows whose
 // "host:port" holds its text, as it is typed, and "Down only", which keeps the OFFLINE ones. It
-// says how many it shows. Hidden until asked for; Esc clears it and puts it away.
+// says how many it shows. Hidden until asked for; Esc, anywhere in the window, clears it and
+// puts it away.
 class FindBar : public QFrame {
     Q_OBJECT
 public:

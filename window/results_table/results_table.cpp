@@ -139,6 +139,10 @@ void ResultsTable::take_removed(int position)
     const int was_shown = order_.shown();
     order_.removed(position);
     shown_.erase(shown_.begin() + position);
+    if (hidden_selected_ == position)
+        hidden_selected_.reset();
+    else if (hidden_selected_ > position)
+        --*hidden_selected_;
     // The model's last row goes; the places above it close up over the target's place.
     removeRow(rowCount() - 1);
     if (selected == position) {
@@ -216,16 +220,21 @@ void ResultsTable::show_arrangement(int was_shown, std::optional<int> selected, 
     placed_rows_ = rowCount();
 
     // The selected target stays selected where it now stands, and in sight if it was; a
-    // target the filter hides is not left selected.
+    // target the filter hides is not left selected, but is selected again once shown.
     if (selected) {
         const int row = order_.row_of(*selected);
         if (row < 0) {
+            hidden_selected_ = selected;
             select_row(-1);
         } else if (row != currentRow()) {
             select_row(row);
             if (in_sight)
                 scrollTo(model()->index(row, 0));
         }
+    } else if (hidden_selected_ && order_.row_of(*hidden_selected_) >= 0) {
+        const int row = order_.row_of(*hidden_selected_);
+        select_row(row);
+        scrollTo(model()->index(row, 0));
     }
     follow_selection();
     Q_EMIT arrangement_changed();
@@ -262,6 +271,8 @@ void ResultsTable::select_row(int row)
 void ResultsTable::follow_selection()
 {
     const std::optional<int> selected = selected_position();
+    if (selected)
+        hidden_selected_.reset();
     const void* record = selected ? &roster_.record(*selected) : nullptr;
     if (record == selected_record_)
         return;

@@ -21,8 +21,9 @@ struct RowView;
 //
 // Rows are places: a RowArrangement says which target each one shows, sorted or filtered, and
 // moving rows moves no cell. The selection belongs to the target: it follows it to the row it
-// moves to, and when the target leaves the list or the filter hides it, the selection goes to
-// the next target shown, else the previous one.
+// moves to; when the target leaves the list, the selection goes to the next target shown, else
+// the previous one; when the filter hides it, nothing is selected until the filter shows it
+// again, and then it is selected again unless another target has been selected meanwhile.
 class ResultsTable : public QTableWidget {
     Q_OBJECT
 public:
@@ -95,4 +96,5 @@ private:
     mutable std::vector<ShownRow> shown_;   // by list position
     int placed_rows_ = 0;                   // model rows whose hiding the arrangement set
     const void* selected_record_ = nullptr; // the selected target as last told
+    std::optional<int> hidden_selected_;    // the selected target the filter hid
 };
