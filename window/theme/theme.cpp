@@ -95,8 +95,9 @@ QMenu::item { background:transparent; padding:7px 16px; border-radius:8px; }
 QMenu::item:selected { background:@selection; border:1px solid @accent; }
 QCheckBox { spacing:8px; }
 QCheckBox::indicator { width:14px; height:14px; border:1px solid @raised_border; border-radius:4px; background:@page; }
-QCheckBox::indicator:hover, QCheckBox:focus::indicator { border:1px solid @accent; }
-QCheckBox::indicator:checked { background:@accent; border:1px solid @accent; }
+QCheckBox::indicator:hover { border:1px solid @accent; }
+QCheckBox::indicator:checked { background:@accent; border:1px solid @accent; image:url(:/theme/check/check.png); }
+QCheckBox::indicator:focus { border:1px solid @text; }
 QToolTip { background:@raised; color:@text; border:1px solid @raised_border; padding:5px 8px; }
 )qss"));
 
