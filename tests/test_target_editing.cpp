@@ -329,6 +329,8 @@ void TestTargetEditing::port_field_adds_what_it_shows_data()
         {"empty", "", 0, ""},
         {"0", "0", 0, "0"},
         {"65536 typed digit by digit", "65536", 0, "65536"},
+        // A sixth digit was once dropped unseen: 1234567 showed, and added, 12345.
+        {"a sixth and seventh digit", "1234567", 0, "1234567"},
         {"a valid port", "8080", 8080, "8080"},
         {"a valid port with spaces", " 443 ", 443, "443"},
     };

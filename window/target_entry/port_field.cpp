@@ -23,11 +23,12 @@ std::optional<int> PortField::typed_port() const
 QValidator::State PortField::validate(QString& input, int& pos) const
 {
     const QValidator::State state = QSpinBox::validate(input, pos);
-    // A number past the largest port is shown as typed, up to as many digits as that port
-    // has, rather than losing its last keystroke without a word: Add then refuses it.
+    // A number past the largest port is shown as typed, whatever its length, rather than
+    // losing a keystroke without a word: Add then refuses it. (Nine digits still fit in an
+    // int, and nobody types more into a port field.)
     const QString digits = input.trimmed();
-    if (state == QValidator::Invalid && !digits.isEmpty() &&
-        digits.size() <= QString::number(maximum()).size() &&
+    constexpr qsizetype MOST_DIGITS_SHOWN = 9;
+    if (state == QValidator::Invalid && !digits.isEmpty() && digits.size() <= MOST_DIGITS_SHOWN &&
         std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
         return QValidator::Intermediate;
     return state;
