@@ -20,8 +20,8 @@
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"
-#include "support/private_network.h"
 #include "support/import_list.h"
+#include "support/private_network.h"
 #include "support/window_parts.h"
 
 #include <QAbstractTextDocumentLayout>

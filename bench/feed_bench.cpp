@@ -7,9 +7,9 @@
 //   feed_bench --soak MIN    MIN minutes (15 unless told), then the resident memory's growth
 //                            over the last five (bench/soak runs this)
 #include "activity_log/log_pane.h"
+#include "host.h"
 #include "log_line.h"
 #include "log_time.h"
-#include "host.h"
 #include "main_window.h"
 #include "measure.h"
 #include "monitor_worker.h"

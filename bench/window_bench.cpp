@@ -3,6 +3,7 @@
 // CPU the program takes while 1,000 targets are monitored.
 #include "activity_log/log_pane.h"
 #include "cores.h"
+#include "host.h"
 #include "latency_chart/latency_chart.h"
 #include "main_window.h"
 #include "measure.h"
@@ -11,7 +12,6 @@
 #include "signals.h"
 #include "stall_watch.h"
 #include "startup.h"
-#include "host.h"
 #include "support/import_list.h"
 #include "support/widgets.h"
 #include "support/window_parts.h"
