@@ -16,6 +16,7 @@
 #include <algorithm>
 
 struct ResultsTable::ShownRow {
+    QString label; // the Target cell, "host:port (ip)": a target's identity never changes
     mutable bool stale = true;
     mutable RowView view;
 };
@@ -41,13 +42,13 @@ public:
         case Qt::DisplayRole:
         case Qt::EditRole:
             if (column_ == Column::target)
-                return target_cell_text(roster.record(position));
+                return table_->shown_[static_cast<std::size_t>(position)].label;
             return table_->shown_at(position).view.text(column_);
         case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
             // The column is narrow; the tip shows the whole target.
             if (column_ == Column::target && role == Qt::ToolTipRole)
-                return target_cell_text(roster.record(position));
+                return table_->shown_[static_cast<std::size_t>(position)].label;
             // Read when asked, so that the durations it tells are those of the moment.
             if (column_ == Column::status && has_result)
                 return status_history_text(roster.history(position),
@@ -122,7 +123,9 @@ void ResultsTable::take_appended(int first, int count)
     const bool in_sight = selected_in_sight();
     const int was_shown = order_.shown();
     order_.appended(first, count);
-    shown_.resize(shown_.size() + static_cast<std::size_t>(count));
+    shown_.reserve(shown_.size() + static_cast<std::size_t>(count));
+    for (int position = first; position < first + count; ++position)
+        shown_.push_back({target_cell_text(roster_.record(position)), true, {}});
     const int old_rows = rowCount();
     setRowCount(old_rows + count);
     for (int row = old_rows; row < rowCount(); ++row)
@@ -339,7 +342,7 @@ bool ResultsTable::select_first_if_none()
 QStringList ResultsTable::row_texts(int position) const
 {
     // As the row shows it, whether or not the filter lets it be shown now.
-    QStringList texts{target_cell_text(roster_.record(position))};
+    QStringList texts{shown_[static_cast<std::size_t>(position)].label};
     const RowView& view = shown_at(position).view;
     for (const Column column : RESULT_COLUMNS)
         texts << view.text(column);
