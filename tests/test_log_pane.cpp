@@ -42,6 +42,19 @@ void draw_own(LogPane& log, const QString& line)
     log.draw_lines(0, {}, &line);
 }
 
+// A log pane of `size`, shown in a window of its own.
+struct ShownPane {
+    explicit ShownPane(QSize size)
+    {
+        window.resize(size);
+        pane->resize(size);
+        window.show();
+    }
+
+    QWidget window;
+    LogPane* pane = new LogPane(&window); // owned by the window
+};
+
 } // namespace
 
 class TestLogPane : public QObject {
@@ -247,12 +260,9 @@ void TestLogPane::a_reader_keeps_their_place_data()
 void TestLogPane::a_reader_keeps_their_place()
 {
     QFETCH(bool, scrolled_up);
-    QWidget window;
-    auto* pane = new LogPane(&window); // owned by the window
-    window.resize(800, 200);
-    pane->resize(800, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShownPane shown({800, 200});
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogPane* pane = shown.pane;
     const QTextEdit* log = pane;
     const QScrollBar* scroll = log->verticalScrollBar();
     int sent = 0;
@@ -289,12 +299,9 @@ void TestLogPane::a_reader_keeps_their_place()
 // scrolled by hand.
 void TestLogPane::the_newest_line_stays_in_sight_as_the_pane_changes_size()
 {
-    QWidget window;
-    auto* pane = new LogPane(&window); // owned by the window
-    window.resize(900, 300);
-    pane->resize(900, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShownPane shown({900, 300});
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogPane* pane = shown.pane;
     const QScrollBar* scroll = pane->verticalScrollBar();
     // Long lines, so that a narrower pane wraps them and grows taller in all.
     const QString tail = QStringLiteral(" and a long description").repeated(8);
@@ -323,12 +330,9 @@ void TestLogPane::the_newest_line_stays_in_sight_as_the_pane_changes_size()
 // Fault caught: read-only, the pane ignored Ctrl+End and Ctrl+Home.
 void TestLogPane::keys_go_to_the_newest_and_the_oldest_line()
 {
-    QWidget window;
-    auto* pane = new LogPane(&window); // owned by the window
-    window.resize(600, 150);
-    pane->resize(600, 150);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ShownPane shown({600, 150});
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    LogPane* pane = shown.pane;
     for (int i = 0; i < 100; ++i)
         draw_own(*pane, QStringLiteral("[00:00:00] OK    a.b:%1  1.00ms").arg(i));
     const QScrollBar* scroll = pane->verticalScrollBar();
