@@ -115,23 +115,33 @@ const ResultsTable::ShownRow& ResultsTable::shown_at(int position) const
     return row;
 }
 
+template <typename Rearrange> void ResultsTable::rearranged(Rearrange rearrange)
+{
+    const std::optional<int> selected = selected_position();
+    const bool in_sight = selected_in_sight();
+    const int was_shown = order_.shown();
+    if (rearrange()) {
+        show_arrangement(was_shown, selected, in_sight);
+        viewport()->update();
+    }
+}
+
 void ResultsTable::take_appended(int first, int count)
 {
     if (count <= 0)
         return;
-    const std::optional<int> selected = selected_position();
-    const bool in_sight = selected_in_sight();
-    const int was_shown = order_.shown();
-    order_.appended(first, count);
-    shown_.reserve(shown_.size() + static_cast<std::size_t>(count));
-    for (int position = first; position < first + count; ++position)
-        shown_.push_back({target_cell_text(roster_.record(position)), true, {}});
-    const int old_rows = rowCount();
-    setRowCount(old_rows + count);
-    for (int row = old_rows; row < rowCount(); ++row)
-        for (int column = 0; column < COLUMN_COUNT; ++column)
-            setItem(row, column, new Cell(this, row, static_cast<Column>(column)));
-    show_arrangement(was_shown, selected, in_sight);
+    rearranged([&] {
+        order_.appended(first, count);
+        shown_.reserve(shown_.size() + static_cast<std::size_t>(count));
+        for (int position = first; position < first + count; ++position)
+            shown_.push_back({target_cell_text(roster_.record(position)), true, {}});
+        const int old_rows = rowCount();
+        setRowCount(old_rows + count);
+        for (int row = old_rows; row < rowCount(); ++row)
+            for (int column = 0; column < COLUMN_COUNT; ++column)
+                setItem(row, column, new Cell(this, row, static_cast<Column>(column)));
+        return true; // the rows are new
+    });
 }
 
 void ResultsTable::take_removed(int position)
@@ -241,17 +251,6 @@ void ResultsTable::show_arrangement(int was_shown, std::optional<int> selected, 
     }
     follow_selection();
     Q_EMIT arrangement_changed();
-}
-
-template <typename Rearrange> void ResultsTable::rearranged(Rearrange rearrange)
-{
-    const std::optional<int> selected = selected_position();
-    const bool in_sight = selected_in_sight();
-    const int was_shown = order_.shown();
-    if (rearrange()) {
-        show_arrangement(was_shown, selected, in_sight);
-        viewport()->update();
-    }
 }
 
 bool ResultsTable::selected_in_sight() const
