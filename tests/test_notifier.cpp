@@ -58,7 +58,7 @@ StatusChange down(const char* target, const char* reason = "REFUSED")
 
 StatusChange up(const char* target, int down_for_s)
 {
-    return StatusChange{target, true, {}, std::chrono::seconds(down_for_s)};
+    return StatusChange{target, true, {}, {}, false, std::chrono::seconds(down_for_s)};
 }
 
 // A notifier for `window`, whose clock `clock` becomes.

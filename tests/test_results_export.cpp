@@ -3,8 +3,10 @@
 #include "box_watcher.h"
 #include "host.h"
 #include "main_window.h"
+#include "csv_text/csv_text.h"
 #include "results_table/results_csv.h"
 #include "support/answered_dialogs.h"
+#include "support/csv_reader.h"
 #include "support/loopback.h"
 #include "support/window_test.h"
 
@@ -13,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,9 +25,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -39,38 +37,6 @@ QAction* table_action(const MainWindow& w, const QString& text)
         if (action->text() == text)
             return action;
     return nullptr;
-}
-
-// The file at `path` as Python's csv module reads it, row by row. Started with posix_spawn,
-// which execs at once: a fork of this many-threaded process is what ThreadSanitizer refuses.
-QList<QStringList> read_csv(const QString& path)
-{
-    const QString json_path = path + QStringLiteral(".json");
-    const std::string script = "import csv, json, sys\n"
-                               "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                               "    rows = list(csv.reader(f, strict=True))\n"
-                               "with open(sys.argv[2], 'w') as out:\n"
-                               "    json.dump(rows, out)\n";
-    const QByteArray csv_file = QFile::encodeName(path);
-    const QByteArray json_file = QFile::encodeName(json_path);
-    std::vector<char*> argv{const_cast<char*>("python3"),
-                            const_cast<char*>("-c"),
-                            const_cast<char*>(script.c_str()),
-                            const_cast<char*>(csv_file.constData()),
-                            const_cast<char*>(json_file.constData()),
-                            nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    QFile json(json_path);
-    if (!json.open(QIODevice::ReadOnly))
-        return {};
-    QList<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(json.readAll()).array())
-        rows << row.toVariant().toStringList();
-    return rows;
 }
 
 // Three targets as the table shows them: one ONLINE, one OFFLINE without a latency, one
@@ -317,7 +283,7 @@ void TestResultsExport::keys_open_the_table_menu()
     }
     QCOMPARE(offered,
              (QStringList{"Copy", "Export results as CSV\u2026", "Export for Prometheus\u2026",
-                          "Sort by this column", "Find\u2026"}));
+                          "Sort by this column", "Find\u2026", "Status changes\u2026"}));
     // Beside the current row, not wherever the pointer happens to be.
     const QRect row =
         results_table(w)->visualRect(results_table(w)->model()->index(1, col(Column::status)));

@@ -22,11 +22,15 @@ struct Step {
     QString reason;
 };
 
-// The changes a drawing tells, one word each: "OFFLINE REFUSED" or "ONLINE after 312 s".
+// The changes a drawing tells, each in a few words: "OFFLINE REFUSED after 60 s", "ONLINE
+// after 312 s" or "OFFLINE REFUSED, first result".
 QString told(const StatusChange& change)
 {
-    return change.online ? QStringLiteral("ONLINE after %1 s").arg(change.down_for.count())
-                         : QStringLiteral("OFFLINE ") + change.reason;
+    const QString status = change.online ? QStringLiteral("ONLINE")
+                                         : QStringLiteral("OFFLINE ") + change.reason;
+    if (change.first_result)
+        return status + QStringLiteral(", first result");
+    return status + QStringLiteral(" after %1 s").arg(change.lasted.count());
 }
 
 // 12:00:00 local time on a day long past, and a monotonic clock beside it.
@@ -101,25 +105,26 @@ void TestStatusHistory::history_through_the_drawings_data()
         << QList<Step>{{0, "OK"}, {20, "OK"}} << 48 << QStringList{}
         << "ONLINE since 12:00:00 (48 s). Never down.";
     QTest::newRow("first result OFFLINE: down from the start")
-        << QList<Step>{{0, "REFUSED"}} << 312 << QStringList{}
+        << QList<Step>{{0, "REFUSED"}} << 312 << QStringList{"OFFLINE REFUSED, first result"}
         << "OFFLINE since 12:00:00 (5 min 12 s), REFUSED. Down 1 time, 5 min 12 s in all.";
     QTest::newRow("then OFFLINE, the latest reason told")
         << QList<Step>{{0, "OK"}, {10, "OK"}, {20, "REFUSED"}, {30, "TIMEOUT"}} << 332
-        << QStringList{"OFFLINE REFUSED"}
+        << QStringList{"OFFLINE REFUSED after 20 s"}
         << "OFFLINE since 12:00:20 (5 min 12 s), TIMEOUT. Down 1 time, 5 min 12 s in all.";
     QTest::newRow("back ONLINE") << QList<Step>{{0, "OK"}, {60, "REFUSED"}, {372, "OK"}} << 420
-                                 << QStringList{"OFFLINE REFUSED", "ONLINE after 312 s"}
+                                 << QStringList{"OFFLINE REFUSED after 60 s", "ONLINE after 312 s"}
                                  << "ONLINE since 12:06:12 (48 s). Down 1 time, 5 min 12 s in all.";
     QTest::newRow("two outages adding up, the third still running")
         << QList<Step>{{0, "OK"},        {10, "REFUSED"}, {70, "OK"},
                        {100, "TIMEOUT"}, {200, "OK"},     {300, "REFUSED"}}
         << 320
-        << QStringList{"OFFLINE REFUSED", "ONLINE after 60 s", "OFFLINE TIMEOUT",
-                       "ONLINE after 100 s", "OFFLINE REFUSED"}
+        << QStringList{"OFFLINE REFUSED after 10 s", "ONLINE after 60 s",
+                       "OFFLINE TIMEOUT after 30 s", "ONLINE after 100 s",
+                       "OFFLINE REFUSED after 100 s"}
         << "OFFLINE since 12:05:00 (20 s), REFUSED. Down 3 times, 3 min 00 s in all.";
     QTest::newRow("other reasons while OFFLINE change nothing")
         << QList<Step>{{0, "OK"}, {60, "REFUSED"}, {70, "ERROR"}, {80, "TIMEOUT"}, {90, "REFUSED"}}
-        << 200 << QStringList{"OFFLINE REFUSED"}
+        << 200 << QStringList{"OFFLINE REFUSED after 60 s"}
         << "OFFLINE since 12:01:00 (2 min 20 s), REFUSED. Down 1 time, 2 min 20 s in all.";
 }
 

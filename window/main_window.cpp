@@ -105,6 +105,7 @@ MainWindow::MainWindow(FileDialogs& dialogs, ResolveIp resolve, QWidget* parent)
     connect_results_actions();
     connect_file_actions();
     connect_finding();
+    connect_status_changes();
     // The chart follows the selected target, and its new results.
     connect(table_, &ResultsTable::selected_target_changed, this,
             &MainWindow::refresh_chart_from_selection);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Announcer;
+class ChangeList;
 class FindBar;
 class FileDialogs;
 class HeaderPills;
@@ -28,6 +29,7 @@ class ResultsDrawing;
 class Roster;
 class ResultsTable;
 class Signals;
+class StatusChangesWindow;
 class SignalsLink;
 class TargetFileActions;
 class StatusNotifier;
@@ -91,6 +93,11 @@ private:
     void export_results();
     void show_target(const QString& target);
 
+    // The list of every status change and its window.
+    void connect_status_changes();
+    void open_status_changes();
+    void export_changes();
+
     Roster* roster_ = nullptr;
     std::unique_ptr<MonitorWorker> worker;
     std::optional<std::chrono::steady_clock::time_point> started_at;
@@ -119,5 +126,7 @@ private:
     Announcer* announcer_ = nullptr;
     ResultsDrawing* drawing_ = nullptr;
     StatusNotifier* notifier_ = nullptr;
+    ChangeList* changes_ = nullptr;
+    StatusChangesWindow* changes_window_ = nullptr;
     QTimer* ui_timer_ = nullptr;
 };

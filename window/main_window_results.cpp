@@ -37,8 +37,10 @@ void MainWindow::copy_selected_row()
 
 void MainWindow::export_results()
 {
-    if (const std::optional<QString> line = file_actions_->export_results(
-            [this] { return results_csv(table_->result_rows(), Moment::now()); }))
+    const CsvExport kind{QStringLiteral("Export results"), QStringLiteral("results.csv"),
+                         QStringLiteral("results")};
+    if (const std::optional<QString> line = file_actions_->export_csv(
+            kind, [this] { return results_csv(table_->result_rows(), Moment::now()); }))
         append_log(*line);
 }
 

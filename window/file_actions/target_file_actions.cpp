@@ -35,17 +35,19 @@ std::optional<QString> TargetFileActions::export_list(const std::vector<HostPort
     return info_line(QStringLiteral("Exported targets to %1").arg(QFileInfo(path).fileName()));
 }
 
-std::optional<QString> TargetFileActions::export_results(const std::function<QByteArray()>& results)
+std::optional<QString> TargetFileActions::export_csv(const CsvExport& kind,
+                                                     const std::function<QByteArray()>& bytes)
 {
-    const QString path = dialogs_.save_file_name(window_, QStringLiteral("Export results"),
-                                                 QStringLiteral("results.csv"), CSV_FILTER);
+    const QString path =
+        dialogs_.save_file_name(window_, kind.caption, kind.proposed_name, CSV_FILTER);
     if (path.isEmpty())
         return std::nullopt;
-    const QByteArray bytes = results();
-    if (!save_or_say(path,
-                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    const QByteArray written = bytes();
+    if (!save_or_say(path, std::string_view(written.constData(),
+                                            static_cast<std::size_t>(written.size()))))
         return std::nullopt;
-    return info_line(QStringLiteral("Exported results to %1").arg(QFileInfo(path).fileName()));
+    return info_line(
+        QStringLiteral("Exported %1 to %2").arg(kind.what, QFileInfo(path).fileName()));
 }
 
 bool TargetFileActions::save_or_say(const QString& path, std::string_view bytes) const

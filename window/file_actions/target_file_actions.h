@@ -12,8 +12,16 @@
 class FileDialogs;
 class QWidget;
 
+// What a CSV export writes: its dialog's caption, the file name proposed, and what the log line
+// says was exported.
+struct CsvExport {
+    QString caption;
+    QString proposed_name;
+    QString what;
+};
+
 // The Export, Export for Prometheus and Import actions' steps with the user, and those of the
-// results export: the file or folder dialog, a warning box naming the file and the system's
+// CSV exports: the file or folder dialog, a warning box naming the file and the system's
 // reason when it cannot be written or read, the lookups of what was read, and the log line
 // that tells what was done.
 class TargetFileActions {
@@ -38,10 +46,11 @@ public:
     // cancelled or the file could not be read (which a box has said).
     std::optional<QString> import_into(const std::vector<HostPort>& listed,
                                        const LookupProgress::Append& append);
-    // Asks where to, and writes the CSV text `results` makes there, as the results are when
-    // the user has chosen. Returns the log line saying so; none when the user cancelled or the
-    // file could not be written (which a box has said).
-    std::optional<QString> export_results(const std::function<QByteArray()>& results);
+    // Asks where to, and writes there the CSV text `bytes` makes, as things are when the user
+    // has chosen. Returns the log line saying so; none when the user cancelled or the file
+    // could not be written (which a box has said).
+    std::optional<QString> export_csv(const CsvExport& kind,
+                                      const std::function<QByteArray()>& bytes);
 
 private:
     // Writes `bytes` at `path`; false when it could not, after a box has said why.

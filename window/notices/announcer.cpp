@@ -36,10 +36,16 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent)
 void Announcer::announce_changes(const QList<StatusChange>& changes)
 {
     // Only the targets named are worded: a flood of changes is mostly counted.
+    // A target seen for the first time has not changed.
     QStringList messages;
-    for (const StatusChange& change : changes.first(std::min(changes.size(), TARGETS_NAMED)))
-        messages.append(status_announcement(change));
-    announce(joined_announcement(messages, changes.size()));
+    qsizetype count = 0;
+    for (const StatusChange& change : changes) {
+        if (change.first_result)
+            continue;
+        if (++count <= TARGETS_NAMED)
+            messages.append(status_announcement(change));
+    }
+    announce(joined_announcement(messages, count));
 }
 
 void Announcer::announce(const QString& message)

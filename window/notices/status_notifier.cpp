@@ -24,7 +24,7 @@ QString entry(const StatusChange& change)
 {
     if (change.online)
         return QStringLiteral("%1 %2 again after %3")
-            .arg(change.target, status_word(true), duration_text(change.down_for));
+            .arg(change.target, status_word(true), duration_text(change.lasted));
     if (change.reason.isEmpty())
         return change.target + u' ' + status_word(false);
     return change.target + u' ' + change.reason;
@@ -78,7 +78,12 @@ void StatusNotifier::gather(const QList<StatusChange>& changes)
     // The person is looking at the window, which shows the changes itself.
     if (changes.empty() || window_->isActiveWindow())
         return;
+    bool any = false;
     for (const StatusChange& change : changes) {
+        // A target seen for the first time has not changed.
+        if (change.first_result)
+            continue;
+        any = true;
         const auto at = unseen_at_.constFind(change.target);
         if (at != unseen_at_.cend()) {
             unseen_[*at] = change;
@@ -87,6 +92,8 @@ void StatusNotifier::gather(const QList<StatusChange>& changes)
             unseen_.append(change);
         }
     }
+    if (!any)
+        return;
     news_ = true;
     if (due_)
         return;

@@ -19,7 +19,3 @@ struct ResultRow {
 // local date and time in ISO 8601, empty before the first result), "times down" and
 // "time down (s)" in whole seconds up to `now`.
 QByteArray results_csv(const std::vector<ResultRow>& rows, const Moment& now);
-
-// `field` as a CSV field: in double quotes, its own doubled, when it holds a comma, a quote or
-// a line break.
-QString csv_field(const QString& field);

@@ -59,11 +59,12 @@ void Roster::remove(int position)
 {
     if (position < 0 || position >= size())
         return;
-    if (online(position))
-        --online_count_;
+    if (const std::optional<bool> drawn = status(position))
+        --(*drawn ? online_count_ : offline_count_);
+    const QString name = entries_[static_cast<std::size_t>(position)].name;
     records_.erase(records_.begin() + position);
     entries_.erase(entries_.begin() + position);
-    Q_EMIT removed(position);
+    Q_EMIT removed(position, name);
 }
 
 QList<StatusChange> Roster::draw_results(const std::vector<int>& positions,
@@ -90,14 +91,16 @@ QList<StatusChange> Roster::draw_results(const std::vector<int>& positions,
 
         if (!at)
             at = Moment::now();
-        const auto down_for =
+        const auto lasted =
             std::chrono::duration_cast<std::chrono::seconds>(history.in_status(at->steady));
         history.change_to(online, *at);
         online_count_ += online ? 1 : (had_result ? -1 : 0);
-        if (had_result)
+        offline_count_ += online ? (had_result ? -1 : 0) : 1;
+        // A first result ONLINE tells of no trouble; one OFFLINE is a time down.
+        if (had_result || !online)
             changes.append({entry.name, online,
-                            online ? QString() : QString::fromStdString(reason_word),
-                            online ? down_for : std::chrono::seconds{0}});
+                            online ? QString() : QString::fromStdString(reason_word), *at,
+                            !had_result, had_result ? lasted : std::chrono::seconds{0}});
     }
     if (!drawn_.empty())
         Q_EMIT results_drawn(drawn_);

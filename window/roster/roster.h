@@ -49,6 +49,8 @@ public:
     // count of targets online all go by this, so they never disagree.
     bool online(int position) const;
     int online_count() const { return online_count_; }
+    // The targets OFFLINE when their results were last drawn.
+    int offline_count() const { return offline_count_; }
     // The position of the target named "host:port", if it is listed.
     std::optional<int> position_of(const QString& name) const;
 
@@ -67,8 +69,9 @@ public:
 Q_SIGNALS:
     // `count` targets were appended from list position `first` on.
     void appended(int first, int count);
-    // The target that stood at `position` has left the list; those after it moved up one.
-    void removed(int position);
+    // The target `name` that stood at `position` has left the list; those after it moved up
+    // one.
+    void removed(int position, const QString& name);
     // A drawing took the results of the targets at `positions` (each listed, each once).
     void results_drawn(const std::vector<int>& positions);
 
@@ -81,5 +84,6 @@ private:
     TargetList records_;
     std::vector<Entry> entries_; // beside records_, position for position
     int online_count_ = 0;
+    int offline_count_ = 0;
     std::vector<int> drawn_; // reused by each drawing
 };
