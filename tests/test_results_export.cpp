@@ -1,9 +1,9 @@
 // The results table's actions: Copy of the selected row, and the results written as CSV, read
 // back with a real CSV reader (Python's csv module).
 #include "box_watcher.h"
+#include "csv_text/csv_text.h"
 #include "host.h"
 #include "main_window.h"
-#include "csv_text/csv_text.h"
 #include "results_table/results_csv.h"
 #include "support/answered_dialogs.h"
 #include "support/csv_reader.h"

@@ -240,7 +240,8 @@ void TestStatusChanges::filter_count_and_the_place_kept_while_reading()
 {
     ChangeList list(Moment::now());
     QWidget main;
-    StatusChangesWindow window(list, [] { return 0; }, &main);
+    StatusChangesWindow window(
+        list, [] { return 0; }, &main);
     window.open();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QAbstractItemView* view = changes_view(window);
@@ -270,7 +271,8 @@ void TestStatusChanges::filter_count_and_the_place_kept_while_reading()
     QCOMPARE(view->model()->rowCount(), 55);
     QVERIFY(count_says(QStringLiteral("Showing 55 of 200 changes")));
     for (const QString& row : shown_rows(*view->model()))
-        QVERIFY2(row.contains(QStringLiteral("| 10.0.1")) && row.contains(QStringLiteral("OFFLINE")),
+        QVERIFY2(row.contains(QStringLiteral("| 10.0.1")) &&
+                     row.contains(QStringLiteral("OFFLINE")),
                  qPrintable(row));
     add_changes(1000, 2); // 10.0.1000.1 OFFLINE, 10.0.1001.1 ONLINE
     QCOMPARE(view->model()->rowCount(), 56);
@@ -345,8 +347,8 @@ void TestStatusChanges::a_change_leads_back_to_its_target()
     QCOMPARE(view->model()->index(refusing_row, 1).data().toString(),
              refusing + QStringLiteral(" (removed)"));
     QTest::keyClick(view, Qt::Key_Return);
-    QVERIFY(find_named<QLabel>(*window, refusing + QStringLiteral(
-                                                       " has been removed from the list since.")));
+    QVERIFY(find_named<QLabel>(
+        *window, refusing + QStringLiteral(" has been removed from the list since.")));
     QVERIFY(window->isActiveWindow());
     QCOMPARE(chart_title(run.w)->text(), selected_before);
 

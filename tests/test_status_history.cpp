@@ -26,8 +26,8 @@ struct Step {
 // after 312 s" or "OFFLINE REFUSED, first result".
 QString told(const StatusChange& change)
 {
-    const QString status = change.online ? QStringLiteral("ONLINE")
-                                         : QStringLiteral("OFFLINE ") + change.reason;
+    const QString status =
+        change.online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE ") + change.reason;
     if (change.first_result)
         return status + QStringLiteral(", first result");
     return status + QStringLiteral(" after %1 s").arg(change.lasted.count());

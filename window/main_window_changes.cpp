@@ -37,12 +37,13 @@ void MainWindow::open_status_changes()
         changes_window_ = new StatusChangesWindow(
             *changes_, [this] { return roster_->offline_count(); }, this);
         changes_window_->setStyleSheet(DARK_QSS_ADDITIONS);
-        connect(changes_window_, &StatusChangesWindow::target_chosen, this, [this](const QString& target) {
-            show_target(target);
-            raise();
-            activateWindow();
-            table_->setFocus(Qt::OtherFocusReason);
-        });
+        connect(changes_window_, &StatusChangesWindow::target_chosen, this,
+                [this](const QString& target) {
+                    show_target(target);
+                    raise();
+                    activateWindow();
+                    table_->setFocus(Qt::OtherFocusReason);
+                });
         connect(changes_window_, &StatusChangesWindow::export_requested, this,
                 &MainWindow::export_changes);
         // "Down now" moves with every drawing and with the list's membership.

@@ -144,8 +144,8 @@ QVariant ChangeList::data(const QModelIndex& index, int role) const
         return cell_text(kept_change, column);
     case Qt::ForegroundRole:
         if (column == ChangeColumn::status)
-            return QBrush(QColor(kept_change.online ? colour::status_online
-                                                    : colour::status_offline));
+            return QBrush(
+                QColor(kept_change.online ? colour::status_online : colour::status_offline));
         if (column == ChangeColumn::target && !is_listed(kept_change.target))
             return QBrush(QColor(QLatin1String(colour::muted)));
         return {};
@@ -193,12 +193,13 @@ QString change_after_text(const KeptChange& change)
 
 QString changes_summary(const ChangeList& list, int down_now)
 {
-    QString text = counted(list.total(), "change", "changes") + QStringLiteral(" of ") +
-                   counted(list.targets(), "target", "targets") + QStringLiteral(" since ") +
-                   moment_text(QDateTime::fromMSecsSinceEpoch(wall_ms(list.started())),
-                               list.today());
+    QString text =
+        counted(list.total(), "change", "changes") + QStringLiteral(" of ") +
+        counted(list.targets(), "target", "targets") + QStringLiteral(" since ") +
+        moment_text(QDateTime::fromMSecsSinceEpoch(wall_ms(list.started())), list.today());
     if (list.not_kept() > 0)
-        text += QStringLiteral(" (the oldest %1 not kept)")
-                    .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(list.not_kept())));
+        text +=
+            QStringLiteral(" (the oldest %1 not kept)")
+                .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(list.not_kept())));
     return text + QStringLiteral(" \u00b7 %1 down now").arg(down_now);
 }

@@ -15,10 +15,10 @@
 // One status change as the list keeps it: a few dozen bytes, the target's name shared with
 // the roster's, not copied.
 struct KeptChange {
-    QString target;          // "host:port"
-    std::int64_t at_ms = 0;  // the wall clock, in ms since 1970
+    QString target;            // "host:port"
+    std::int64_t at_ms = 0;    // the wall clock, in ms since 1970
     std::int32_t lasted_s = 0; // how long the status before it lasted; 0 for a first result
-    std::uint8_t reason = 0; // in ChangeList::reason_words(); 0 when ONLINE
+    std::uint8_t reason = 0;   // in ChangeList::reason_words(); 0 when ONLINE
     bool online = false;
     bool first_result = false;
 };

@@ -16,8 +16,7 @@ QByteArray changes_csv(const ChangeList& list)
         append_csv_line(out, {iso_local_with_offset(at), change.target,
                               change.first_result ? QString() : status_word(!change.online),
                               status_word(change.online), list.reason_word(change),
-                              change.first_result ? QString()
-                                                  : QString::number(change.lasted_s)});
+                              change.first_result ? QString() : QString::number(change.lasted_s)});
     }
     return out.toUtf8();
 }

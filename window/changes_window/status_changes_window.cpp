@@ -131,9 +131,9 @@ void StatusChangesWindow::refresh_summary()
 void StatusChangesWindow::refresh_count()
 {
     const QLocale english(QLocale::English);
-    const QString text = QStringLiteral("Showing %1 of %2 changes")
-                             .arg(english.toString(filter_->rowCount()),
-                                  english.toString(list_.kept()));
+    const QString text =
+        QStringLiteral("Showing %1 of %2 changes")
+            .arg(english.toString(filter_->rowCount()), english.toString(list_.kept()));
     if (count_->text() == text)
         return;
     count_->setText(text);

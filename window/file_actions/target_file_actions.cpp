@@ -43,8 +43,8 @@ std::optional<QString> TargetFileActions::export_csv(const CsvExport& kind,
     if (path.isEmpty())
         return std::nullopt;
     const QByteArray written = bytes();
-    if (!save_or_say(path, std::string_view(written.constData(),
-                                            static_cast<std::size_t>(written.size()))))
+    if (!save_or_say(
+            path, std::string_view(written.constData(), static_cast<std::size_t>(written.size()))))
         return std::nullopt;
     return info_line(
         QStringLiteral("Exported %1 to %2").arg(kind.what, QFileInfo(path).fileName()));

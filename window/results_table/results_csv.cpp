@@ -10,8 +10,8 @@ QByteArray results_csv(const std::vector<ResultRow>& rows, const Moment& now)
 {
     QString out;
     append_csv_line(out, column_headers()
-                         << QStringLiteral("status since") << QStringLiteral("times down")
-                         << QStringLiteral("time down (s)"));
+                             << QStringLiteral("status since") << QStringLiteral("times down")
+                             << QStringLiteral("time down (s)"));
     const QString dash = no_value();
     for (const ResultRow& row : rows) {
         QStringList fields;
