@@ -223,15 +223,15 @@ void TestStatusChanges::the_newest_are_kept_within_the_bound()
     QCOMPARE(removed.count(), 1);
     QCOMPARE(list.kept(), ChangeList::KEPT_CHANGES);
     QCOMPARE(list.total(), ChangeList::KEPT_CHANGES + 300);
-    QCOMPARE(list.change(0).target, QStringLiteral("10.0.100299.1:80"));
-    QCOMPARE(list.change(list.kept() - 1).target, QStringLiteral("10.0.300.1:80"));
+    QCOMPARE(list.target(list.change(0)), QStringLiteral("10.0.100299.1:80"));
+    QCOMPARE(list.target(list.change(list.kept() - 1)), QStringLiteral("10.0.300.1:80"));
     QVERIFY(changes_summary(list, 0).contains(QStringLiteral("(the oldest 300 not kept)")));
     QVERIFY(changes_summary(list, 0).startsWith(QStringLiteral("100,300 changes of 100,300")));
 
     // A drawing larger than the bound leaves only its own newest.
     list.add(numbered_changes(0, ChangeList::KEPT_CHANGES + 5));
     QCOMPARE(list.kept(), ChangeList::KEPT_CHANGES);
-    QCOMPARE(list.change(list.kept() - 1).target, QStringLiteral("10.0.5.1:80"));
+    QCOMPARE(list.target(list.change(list.kept() - 1)), QStringLiteral("10.0.5.1:80"));
 }
 
 // Faults caught: the filter matching the wrong field or ignoring Down only; new changes

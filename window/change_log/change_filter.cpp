@@ -15,7 +15,9 @@ void ChangeFilter::set_filter(const QString& text, bool down_only)
         return;
     text_ = trimmed;
     down_only_ = down_only;
-    invalidateRowsFilter();
+    // A filter's change places every row anew at once: told as rows coming and going, the
+    // view would follow thousands of ranges one by one.
+    invalidate();
 }
 
 bool ChangeFilter::filterAcceptsRow(int source_row, const QModelIndex&) const
@@ -24,5 +26,5 @@ bool ChangeFilter::filterAcceptsRow(int source_row, const QModelIndex&) const
     const KeptChange& change = list_.change(source_row);
     if (down_only_ && change.online)
         return false;
-    return text_.isEmpty() || change.target.contains(text_, Qt::CaseInsensitive);
+    return text_.isEmpty() || list_.target(change).contains(text_, Qt::CaseInsensitive);
 }

@@ -9,14 +9,27 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
 
-std::int64_t wall_ms(const Moment& at)
+// The whole second `wall` falls in.
+std::chrono::sys_seconds whole_second(std::chrono::system_clock::time_point wall)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(at.wall.time_since_epoch())
-        .count();
+    return std::chrono::floor<std::chrono::seconds>(wall);
+}
+
+QDateTime local_time(std::chrono::system_clock::time_point wall)
+{
+    return QDateTime::fromSecsSinceEpoch(whole_second(wall).time_since_epoch().count());
+}
+
+std::int32_t seconds_within(std::chrono::seconds seconds)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(seconds.count(), std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 QString counted(std::int64_t count, const char* one, const char* many)
@@ -45,8 +58,6 @@ void ChangeList::add(const QList<StatusChange>& changes)
     if (changes.isEmpty())
         return;
     total_ += changes.size();
-    for (const StatusChange& change : changes)
-        changed_targets_.insert(change.target);
 
     // Of a batch larger than the bound, only its newest can be kept.
     const qsizetype first = std::max<qsizetype>(0, changes.size() - KEPT_CHANGES);
@@ -60,9 +71,8 @@ void ChangeList::add(const QList<StatusChange>& changes)
     beginInsertRows({}, 0, coming - 1);
     for (qsizetype i = first; i < changes.size(); ++i) {
         const StatusChange& change = changes[i];
-        kept_.push_back({change.target, wall_ms(change.at),
-                         static_cast<std::int32_t>(std::min<std::int64_t>(
-                             change.lasted.count(), std::numeric_limits<std::int32_t>::max())),
+        kept_.push_back({seconds_within(whole_second(change.at.wall) - whole_second(started_.wall)),
+                         seconds_within(change.lasted), target_index(change.target),
                          change.online ? std::uint8_t{0} : reason_index(change.reason),
                          change.online, change.first_result});
     }
@@ -72,20 +82,49 @@ void ChangeList::add(const QList<StatusChange>& changes)
 
 void ChangeList::target_removed(const QString& name)
 {
-    removed_.insert(name);
-    if (!kept_.empty())
-        Q_EMIT dataChanged(index(0, 0), index(kept() - 1, columnCount() - 1));
+    mark(name, true);
 }
 
 void ChangeList::target_listed(const QString& name)
 {
-    if (removed_.remove(name) && !kept_.empty())
-        Q_EMIT dataChanged(index(0, 0), index(kept() - 1, columnCount() - 1));
+    mark(name, false);
+}
+
+void ChangeList::mark(const QString& name, bool removed)
+{
+    const auto at = target_at_.constFind(name);
+    if (at == target_at_.cend() || targets_[*at].removed == removed)
+        return;
+    targets_[*at].removed = removed;
+    if (!kept_.empty())
+        Q_EMIT dataChanged(index(0, static_cast<int>(ChangeColumn::target)),
+                           index(kept() - 1, static_cast<int>(ChangeColumn::target)));
 }
 
 const KeptChange& ChangeList::change(int row) const
 {
     return kept_[kept_.size() - 1 - static_cast<std::size_t>(row)];
+}
+
+std::chrono::system_clock::time_point ChangeList::at(const KeptChange& change) const
+{
+    return whole_second(started_.wall) + std::chrono::seconds(change.at_s);
+}
+
+const QString& ChangeList::target(const KeptChange& change) const
+{
+    return targets_[change.target].name;
+}
+
+std::uint32_t ChangeList::target_index(const QString& name)
+{
+    const auto at = target_at_.constFind(name);
+    if (at != target_at_.cend())
+        return *at;
+    const auto index = static_cast<std::uint32_t>(targets_.size());
+    targets_.append({name, false});
+    target_at_.insert(name, index);
+    return index;
 }
 
 const QString& ChangeList::reason_word(const KeptChange& change) const
@@ -119,10 +158,9 @@ QString ChangeList::cell_text(const KeptChange& change, ChangeColumn column) con
 {
     switch (column) {
     case ChangeColumn::time:
-        return moment_text(QDateTime::fromMSecsSinceEpoch(change.at_ms), today());
+        return moment_text(local_time(at(change)), today());
     case ChangeColumn::target:
-        return is_listed(change.target) ? change.target
-                                        : change.target + QStringLiteral(" (removed)");
+        return is_listed(change) ? target(change) : target(change) + QStringLiteral(" (removed)");
     case ChangeColumn::status:
         return change_status_text(change.online, reason_word(change));
     case ChangeColumn::after:
@@ -146,11 +184,11 @@ QVariant ChangeList::data(const QModelIndex& index, int role) const
         if (column == ChangeColumn::status)
             return QBrush(
                 QColor(kept_change.online ? colour::status_online : colour::status_offline));
-        if (column == ChangeColumn::target && !is_listed(kept_change.target))
+        if (column == ChangeColumn::target && !is_listed(kept_change))
             return QBrush(QColor(QLatin1String(colour::muted)));
         return {};
     case Qt::ToolTipRole:
-        if (column == ChangeColumn::target && !is_listed(kept_change.target))
+        if (column == ChangeColumn::target && !is_listed(kept_change))
             return QStringLiteral("Removed from the list since this change");
         return {};
     default:
@@ -193,10 +231,9 @@ QString change_after_text(const KeptChange& change)
 
 QString changes_summary(const ChangeList& list, int down_now)
 {
-    QString text =
-        counted(list.total(), "change", "changes") + QStringLiteral(" of ") +
-        counted(list.targets(), "target", "targets") + QStringLiteral(" since ") +
-        moment_text(QDateTime::fromMSecsSinceEpoch(wall_ms(list.started())), list.today());
+    QString text = counted(list.total(), "change", "changes") + QStringLiteral(" of ") +
+                   counted(list.targets(), "target", "targets") + QStringLiteral(" since ") +
+                   moment_text(local_time(list.started().wall), list.today());
     if (list.not_kept() > 0)
         text +=
             QStringLiteral(" (the oldest %1 not kept)")

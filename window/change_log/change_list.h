@@ -4,21 +4,22 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 
-// One status change as the list keeps it: a few dozen bytes, the target's name shared with
-// the roster's, not copied.
+// One status change as the list keeps it, in 16 bytes: the target's name and the reason
+// word are kept once in the list, and the change holds their numbers.
 struct KeptChange {
-    QString target;            // "host:port"
-    std::int64_t at_ms = 0;    // the wall clock, in ms since 1970
+    // The wall clock, in seconds from the list's start (before it when the clock was set back).
+    std::int32_t at_s = 0;
     std::int32_t lasted_s = 0; // how long the status before it lasted; 0 for a first result
-    std::uint8_t reason = 0;   // in ChangeList::reason_words(); 0 when ONLINE
+    std::uint32_t target = 0;  // see ChangeList::target()
+    std::uint8_t reason = 0;   // see ChangeList::reason_word(); 0 when ONLINE
     bool online = false;
     bool first_result = false;
 };
@@ -50,15 +51,19 @@ public:
 
     // Row 0 is the newest.
     const KeptChange& change(int row) const;
+    std::chrono::system_clock::time_point at(const KeptChange& change) const;
+    // "host:port"
+    const QString& target(const KeptChange& change) const;
     const QString& reason_word(const KeptChange& change) const;
-    bool is_listed(const QString& name) const { return !removed_.contains(name); }
+    // Whether the change's target is still in the list.
+    bool is_listed(const KeptChange& change) const { return !targets_[change.target].removed; }
 
     int kept() const { return static_cast<int>(kept_.size()); }
     // Every change since the start, those no longer kept included.
     std::int64_t total() const { return total_; }
     std::int64_t not_kept() const { return total_ - static_cast<std::int64_t>(kept_.size()); }
     // How many targets changed since the start.
-    int targets() const { return static_cast<int>(changed_targets_.size()); }
+    int targets() const { return static_cast<int>(targets_.size()); }
     const Moment& started() const { return started_; }
     QDate today() const;
 
@@ -73,15 +78,23 @@ Q_SIGNALS:
     void counts_changed();
 
 private:
+    std::uint32_t target_index(const QString& name);
     std::uint8_t reason_index(const QString& word);
+    // Marks the target `name`, if it ever changed, as removed or listed, and redraws.
+    void mark(const QString& name, bool removed);
     QString cell_text(const KeptChange& change, ChangeColumn column) const;
 
     Moment started_;
     std::function<QDate()> today_;
     std::deque<KeptChange> kept_; // oldest first: row r is kept_[size - 1 - r]
     std::int64_t total_ = 0;
-    QSet<QString> changed_targets_;
-    QSet<QString> removed_;
+    // Every target that changed since the start, in the order of its first change.
+    struct ChangedTarget {
+        QString name;
+        bool removed = false;
+    };
+    QList<ChangedTarget> targets_;
+    QHash<QString, std::uint32_t> target_at_;
     QList<QString> reason_words_{QString()};
 };
 

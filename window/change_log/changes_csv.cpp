@@ -12,8 +12,7 @@ QByteArray changes_csv(const ChangeList& list)
                           QStringLiteral("reason"), QStringLiteral("old status lasted (s)")});
     for (int row = 0; row < list.kept(); ++row) {
         const KeptChange& change = list.change(row);
-        const std::chrono::system_clock::time_point at{std::chrono::milliseconds(change.at_ms)};
-        append_csv_line(out, {iso_local_with_offset(at), change.target,
+        append_csv_line(out, {iso_local_with_offset(list.at(change)), list.target(change),
                               change.first_result ? QString() : status_word(!change.online),
                               status_word(change.online), list.reason_word(change),
                               change.first_result ? QString() : QString::number(change.lasted_s)});

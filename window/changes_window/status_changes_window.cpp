@@ -145,13 +145,13 @@ void StatusChangesWindow::choose(const QModelIndex& index)
     if (!index.isValid())
         return;
     const KeptChange& change = list_.change(filter_->mapToSource(index).row());
-    if (!list_.is_listed(change.target)) {
-        note_->setText(
-            QStringLiteral("%1 has been removed from the list since.").arg(change.target));
+    const QString& target = list_.target(change);
+    if (!list_.is_listed(change)) {
+        note_->setText(QStringLiteral("%1 has been removed from the list since.").arg(target));
         note_->setAccessibleName(note_->text());
         note_->show();
         return;
     }
     note_->hide();
-    Q_EMIT target_chosen(change.target);
+    Q_EMIT target_chosen(target);
 }
