@@ -1,18 +1,19 @@
-# Holds the README's map of rooms against the one the build makes from the rooms' links:
-#   cmake -DREADME=<README.md> -DMAP=<build>/room_map.md -P CheckRoomMap.cmake
-file(READ "${README}" readme)
+# Holds the map of rooms in docs/architecture.md against the one the build makes from the
+# rooms' links:
+#   cmake -DDOCUMENT=<docs/architecture.md> -DMAP=<build>/room_map.md -P CheckRoomMap.cmake
+file(READ "${DOCUMENT}" document)
 file(READ "${MAP}" map)
 set(begin "<!-- rooms: made from the build's links -->\n")
 set(end "<!-- end of rooms -->")
-string(FIND "${readme}" "${begin}" from)
-string(FIND "${readme}" "${end}" to)
+string(FIND "${document}" "${begin}" from)
+string(FIND "${document}" "${end}" to)
 if(from EQUAL -1 OR to EQUAL -1)
-  message(FATAL_ERROR "The README has no map of rooms between \"${begin}\" and \"${end}\".")
+  message(FATAL_ERROR "${DOCUMENT} has no map of rooms between \"${begin}\" and \"${end}\".")
 endif()
 string(LENGTH "${begin}" begin_length)
 math(EXPR from "${from} + ${begin_length}")
 math(EXPR length "${to} - ${from}")
-string(SUBSTRING "${readme}" ${from} ${length} shown)
+string(SUBSTRING "${document}" ${from} ${length} shown)
 if(NOT shown STREQUAL map)
-  message(FATAL_ERROR "The README's map of rooms is not the build's. The build's is:\n${map}")
+  message(FATAL_ERROR "The map of rooms in ${DOCUMENT} is not the build's. The build's is:\n${map}")
 endif()
