@@ -22,7 +22,10 @@ expected=("$bindir/$program"
           "$datadir/$program/corvane.ico"
           "$datadir/applications/$program.desktop"
           "$datadir/metainfo/$appstream_id.metainfo.xml"
-          "$datadir/icons/hicolor/scalable/apps/$program.svg")
+          "$datadir/icons/hicolor/scalable/apps/$program.svg"
+          "$datadir/man/man1/$program.1.gz"
+          "$datadir/doc/$program/copyright"
+          "$datadir/doc/$program/changelog.gz")
 for size in "${icon_sizes[@]}"; do
   expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$program.png")
 done
