@@ -5,11 +5,15 @@
 
 # corvane_package_in_machine <machine> <work> [cmake args...]: builds the .deb in the machine
 # from the clone in its /root/corvane-tcp-monitor, so that its dependencies are that release's
-# library packages. Only the packaging tools are added to the build packages, and the Release
-# build a ./test there made is reused (the arguments configure one where there is none). The
-# package is copied into <work> and named in corvane_deb.
+# library packages, and checks it there with that release's lintian: any error or warning
+# fails, so a warning is either mended or overridden with its reason in
+# packaging/lintian-overrides, which the package carries. Only the packaging tools are added
+# to the build packages, and the Release build a ./test there made is reused (the arguments
+# configure one where there is none). The package is copied into <work> and named in
+# corvane_deb; lintian's report, the overridden tags and the informational ones included, is
+# kept beside it in lintian.txt.
 corvane_package_in_machine() {
-  local machine=$1 work=$2; shift 2
+  local machine=$1 work=$2 status=0; shift 2
   cat >"$machine/root/package.sh" <<'END'
 set -euo pipefail
 cd /root/corvane-tcp-monitor
@@ -19,6 +23,12 @@ corvane_build build/release -DCMAKE_BUILD_TYPE=Release "$@"
 cd build/release
 rm -f corvane-tcp-monitor_*.deb
 cpack -G DEB
+END
+  cat >"$machine/root/lintian.sh" <<'END'
+set -euo pipefail
+cd /root/corvane-tcp-monitor/build/release
+echo "lintian $(lintian --version | sed 's/^Lintian v//')"
+lintian --fail-on error,warning --display-info --show-overrides corvane-tcp-monitor_*.deb
 END
   mkdir -p "$work"
   if ! corvane_in_machine "$machine" bash /root/package.sh "$@" >"$work/build.log" 2>&1; then
@@ -31,6 +41,13 @@ END
   corvane_deb=$(ls "$work"/corvane-tcp-monitor_*.deb)
   echo "    $(basename "$corvane_deb")"
   dpkg-deb -f "$corvane_deb" Depends | sed 's/^/    Depends: /'
+  corvane_in_machine "$machine" bash /root/lintian.sh >"$work/lintian.txt" 2>&1 || status=$?
+  sed 's/^/    /' "$work/lintian.txt"
+  if [ "$status" -ne 0 ]; then
+    echo "lintian found errors or warnings that are not overridden; the machine is left in" \
+         "$machine" >&2
+    exit 1
+  fi
 }
 
 # corvane_check_package <deb> <work> <machine> [<apt lists>]: installs the package with
@@ -78,6 +95,20 @@ if ! ls /usr/share/fonts/truetype/liberation*/LiberationSans-Regular.ttf >/dev/n
 fi
 dpkg -L corvane-tcp-monitor | sort >/tmp/files.txt
 echo "    installed: $(grep -c '^/usr/.*\.' /tmp/files.txt) files"
+# The documents Debian asks every package for: the manual page of the program in /usr/bin,
+# the copyright, and the changes (the package's own and the program's), each compressed whole.
+doc=/usr/share/doc/corvane-tcp-monitor
+for f in /usr/share/man/man1/corvane-tcp-monitor.1.gz $doc/changelog.Debian.gz $doc/changelog.gz; do
+  gzip -t "$f" 2>/dev/null || { echo "$f is missing or not whole" >&2; exit 1; }
+done
+zcat /usr/share/man/man1/corvane-tcp-monitor.1.gz | grep -q '^corvane-tcp-monitor \\- ' ||
+  { echo "the manual page has no NAME line for corvane-tcp-monitor" >&2; exit 1; }
+head -1 $doc/copyright | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  { echo "$doc/copyright is not in the machine-readable format" >&2; exit 1; }
+version=$(dpkg-query -W -f='${Version}' corvane-tcp-monitor)
+zcat $doc/changelog.Debian.gz | head -1 | grep -qF "corvane-tcp-monitor ($version)" ||
+  { echo "changelog.Debian.gz does not begin with the installed version, $version" >&2; exit 1; }
+echo "    documents: the manual page, the copyright, changelog.Debian.gz and changelog.gz"
 EOF
   cat >"$machine/tmp/show.sh" <<'EOF'
 set -euo pipefail

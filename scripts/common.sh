@@ -38,12 +38,13 @@ fi
 corvane_test_packages=(prometheus prometheus-blackbox-exporter)
 
 # What the package's check adds (packaging/package_machine.sh). Inside the release the package
-# is for: dpkg-dev, whose dpkg-shlibdeps names the library packages it depends on, and file,
-# with which CPack finds the programs to ask it about. Where the package is installed, once
+# is for: dpkg-dev, whose dpkg-shlibdeps names the library packages it depends on, file,
+# with which CPack finds the programs to ask it about, and that release's lintian, which
+# checks the package against its Debian policy. Where the package is installed, once
 # the program has been seen to start with the package's own dependencies: the validators of
 # the menu entry and the software centres' metadata. On the machine that runs the check:
 # imagemagick, to cut the window out of the screenshot.
-corvane_deb_packages=(dpkg-dev file)
+corvane_deb_packages=(dpkg-dev file lintian)
 corvane_installed_check_packages=(desktop-file-utils appstream)
 corvane_package_check_packages=(imagemagick)
 
