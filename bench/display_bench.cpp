@@ -1,7 +1,10 @@
 // The window under 10,000 targets probed every second, about 10,000 results a second: how
-// old the newest result drawn in the table and the log gets, how late the GUI thread gets,
-// the CPU the program takes, and whether its memory stays flat once every record's history
-// is full. One run of about five minutes when the worker keeps up, longer when it does not.
+// long a result waits to be drawn in the table, how old a line is when the log draws it, how
+// late the GUI thread gets, the CPU the program takes, and whether its memory stays flat once
+// every record's history is full. Then the window's floor: the same window, the same rows in
+// sight, repainted at the drawing's pace with no data changed, for the GUI thread's cost to be
+// read against. One run of about six minutes when the worker keeps up, longer when it does
+// not.
 //
 // The targets are 127.0.x.y, all reaching one listener on every address of a private network
 // namespace that holds only loopback; the listener is a process of its own at the lowest
@@ -13,6 +16,7 @@
 // (QT_QPA_PLATFORM=xcb).
 #include "activity_log/log_pane.h"
 #include "host.h"
+#include "latency_chart/latency_chart.h"
 #include "main_window.h"
 #include "measure.h"
 #include "results_feed/results_drawing.h"
@@ -28,6 +32,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -81,6 +86,20 @@ std::int64_t probes_done(const MainWindow& w)
     return probes;
 }
 
+// Counts the paint events of the widgets it is installed on.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -113,63 +132,65 @@ int main(int argc, char* argv[])
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
     QCoreApplication::processEvents();
 
-    // When each row's latest result was announced, in ms from `clock`'s start, and the newest
-    // of all. Set on the worker's thread right after the result is left for the window.
-    // Found once: the bridge workers send through, what draws, and the log.
+    // When each row's latest result was announced, in ms from `clock`'s start: set on the
+    // worker's thread right after the result is left for the window, so it is when the probe
+    // ended. Found once: the bridge workers send through, what draws, and the log.
     Signals* sent_to = bridge(w);
     ResultsDrawing* drawn_by = drawing(w);
     LogPane* log_pane = activity_log(w);
     QElapsedTimer clock;
     clock.start();
     auto announced = std::make_unique<std::atomic<std::int64_t>[]>(target_count);
-    std::atomic<std::int64_t> newest_announced{-1};
     // When the oldest result not yet drawn was announced; -1 while the window shows them all.
     std::atomic<std::int64_t> waiting_since{-1};
     const QMetaObject::Connection stamping = QObject::connect(
         sent_to, &Signals::updated, sent_to,
-        [&announced, &newest_announced, &waiting_since, &clock](int row) {
+        [&announced, &waiting_since, &clock](int row) {
             if (row >= 0 && row < target_count) {
                 const std::int64_t now = clock.elapsed();
                 announced[static_cast<std::size_t>(row)].store(now, std::memory_order_relaxed);
-                newest_announced.store(now, std::memory_order_relaxed);
                 std::int64_t none = -1;
                 waiting_since.compare_exchange_strong(none, now);
             }
         },
         Qt::DirectConnection);
-    // The newest result drawn in the table: a drawing draws every row announced before it,
-    // each from its record.
-    std::int64_t newest_in_table = -1;
+
+    // At every drawing from the second second to the 61st, two waits, each the worst:
+    // - the table's: from the arrival of the oldest result the drawing took to the drawing;
+    // - the log's: the age of the oldest result line the drawing added to the log, from its
+    //   probe's end to the drawing. Every target is probed once a second and the log's queue
+    //   holds 1,500 lines, well under a second of results, so a line's target was last
+    //   announced for that very line.
+    double table_wait = 0, log_age = 0;
+    int drawings = 0;
+    std::int64_t log_lines_before = 0;
+    bool measuring = true;
     const QMetaObject::Connection drawn =
         QObject::connect(drawn_by, &ResultsDrawing::drawn, drawn_by, [&] {
-            newest_in_table = newest_announced.load(std::memory_order_relaxed);
-            waiting_since.store(-1);
+            const std::int64_t now = clock.elapsed();
+            const std::int64_t since = waiting_since.exchange(-1);
+            const std::int64_t added = log_pane->tally().drawn - log_lines_before;
+            log_lines_before = log_pane->tally().drawn;
+            if (!measuring || now < 1000)
+                return;
+            ++drawings;
+            if (since >= 0)
+                table_wait = std::max(table_wait, static_cast<double>(now - since));
+            if (added <= 0)
+                return;
+            QTextBlock line = log_pane->document()->lastBlock();
+            for (std::int64_t i = 1; i < added && line.previous().isValid(); ++i)
+                line = line.previous();
+            for (; line.isValid(); line = line.next()) {
+                const int row = row_of_line(line.text());
+                if (row >= 0) {
+                    log_age = std::max(
+                        log_age,
+                        static_cast<double>(now - announced[static_cast<std::size_t>(row)].load()));
+                    break;
+                }
+            }
         });
-
-    // Every 100 ms from the second second to the 61st: how long the oldest result not yet
-    // drawn has waited (the display's lag), and, for comparison with earlier runs, the age of
-    // the newest result drawn, which also grows while the worker waits out its interval with
-    // nothing new to show. The log's newest line is matched to its target's latest
-    // announcement, counted while results wait.
-    double lag = 0, table_lag = 0, log_lag = 0;
-    int samples = 0;
-    QTimer sampler;
-    sampler.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&sampler, &QTimer::timeout, &sampler, [&] {
-        const std::int64_t now = clock.elapsed();
-        if (now < 1000)
-            return;
-        ++samples;
-        table_lag = std::max(table_lag, static_cast<double>(now - newest_in_table));
-        const std::int64_t since = waiting_since.load();
-        if (since < 0)
-            return;
-        lag = std::max(lag, static_cast<double>(now - since));
-        const int row = row_of_line(log_pane->document()->lastBlock().text());
-        if (row >= 0)
-            log_lag = std::max(log_lag, static_cast<double>(
-                                            now - announced[static_cast<std::size_t>(row)].load()));
-    });
 
     // The GUI thread's lateness over the same first minute, as in window_bench.
     StallWatch stalls;
@@ -182,18 +203,16 @@ int main(int argc, char* argv[])
         results_table(w)->sort_by(Column::last_ms);
     button(w, QStringLiteral("Start monitoring"))->click();
     stalls.start();
-    sampler.start(100);
     QTimer::singleShot(61000, &w, [&] {
-        sampler.stop();
+        measuring = false;
         stalls.stop();
         QObject::disconnect(stamping);
         QObject::disconnect(drawn);
-        std::printf("first minute (%s): %d samples; results waited at most %.0f ms to be drawn, "
-                    "the log's newest line at most %.0f ms old while results waited; the newest "
-                    "result drawn was at most %.0f ms old (the worker's wait included); worst "
+        std::printf("first minute (%s): %d drawings; a result waited at most %.0f ms to be drawn "
+                    "in the table, and a log line was at most %.0f ms old when drawn; worst "
                     "lateness of a 10-ms timer %.1f ms, %.1f s after the start, %d ticks over "
                     "50 ms late; %lld probes\n",
-                    load_average().c_str(), samples, lag, log_lag, table_lag, stalls.worst_ms(),
+                    load_average().c_str(), drawings, table_wait, log_age, stalls.worst_ms(),
                     stalls.worst_at_s(), stalls.late_ticks(),
                     static_cast<long long>(probes_done(w)));
         std::fflush(stdout);
@@ -255,9 +274,42 @@ int main(int argc, char* argv[])
                 "were full\n",
                 load_average().c_str(), probes_per_s, process, gui, resident_bytes() / 1048576.0,
                 growth_mb);
-    const LogPane::Tally& lines = log_pane->tally();
+    const LogPane::Tally lines = log_pane->tally();
     std::printf("log lines: %lld drawn, %lld not shown\n", static_cast<long long>(lines.drawn),
                 static_cast<long long>(lines.not_shown));
+
+    // The floor: monitoring stopped, the same rows in sight, and what a drawing can change
+    // (the table's rows, the log's lines, the chart and the header's pills) repainted every
+    // drawing period for 30 s with nothing new to show. What the GUI thread takes then is what
+    // showing the window at the drawing's pace costs whatever the results.
+    const std::vector<QWidget*> drawn_parts{results_table(w)->viewport(), log_pane->viewport(),
+                                            needed(find_only<LatencyChart>(w), "chart", "chart"),
+                                            pill(w, QStringLiteral("Monitoring state:")),
+                                            pill(w, QStringLiteral("Uptime:"))};
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, &repaint, [&drawn_parts] {
+        for (QWidget* part : drawn_parts)
+            part->update();
+    });
+    QCoreApplication::processEvents();
+    PaintCount painted;
+    for (QWidget* part : drawn_parts)
+        part->installEventFilter(&painted);
+    const double floor_gui_before = cpu_seconds(RUSAGE_THREAD);
+    QElapsedTimer floor_clock;
+    floor_clock.start();
+    repaint.start(50);
+    QTimer::singleShot(30000, &w, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+    repaint.stop();
+    for (QWidget* part : drawn_parts)
+        part->removeEventFilter(&painted);
+    const double floor = (cpu_seconds(RUSAGE_THREAD) - floor_gui_before) /
+                         (static_cast<double>(floor_clock.elapsed()) / 1000.0);
+    std::printf("the window's floor (%s): the GUI thread took %.4f of a core for %d paints of "
+                "the %zu parts a drawing changes, repainted every 50 ms with nothing new to "
+                "show; with the results, %.1f times that\n",
+                load_average().c_str(), floor, painted.paints, drawn_parts.size(), gui / floor);
 
     // The same connects, bare: one loop over the 10,000 addresses each second for 30 s, timed
     // on its own thread's CPU clock.
@@ -287,10 +339,13 @@ int main(int argc, char* argv[])
                 load_average().c_str(), static_cast<long long>(bare_connects),
                 bare_per_connect * 1e6, program_per_probe * 1e6);
 
-    figure(("display_lag_ms_10000" + suffix).c_str(), std::max(lag, log_lag));
+    figure(("table_wait_ms_10000" + suffix).c_str(), table_wait);
+    figure(("log_age_ms_10000" + suffix).c_str(), log_age);
     figure(("ui_stall_ms_10000" + suffix).c_str(), stalls.worst_ms());
     figure(("gui_cpu_10000" + suffix).c_str(), process);
     figure(("gui_thread_cpu_10000" + suffix).c_str(), gui);
+    figure(("gui_floor_cpu_10000" + suffix).c_str(), floor);
+    figure(("gui_floor_ratio_10000" + suffix).c_str(), gui / floor);
     // The same against the rest of the program, which does the same work in every run: the
     // machine's speed varies from run to run by more than the changes measured.
     figure(("gui_thread_share_10000" + suffix).c_str(), gui / (process - gui));
