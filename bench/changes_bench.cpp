@@ -219,9 +219,10 @@ int main(int argc, char* argv[])
     std::printf("filter keystrokes, each in ms:");
     for (const double ms : keystrokes)
         std::printf(" %.1f", ms);
-    std::printf("\nfilter keystrokes with 100,000 kept (%s): worst %.2f ms, median %.2f ms of %zu\n",
-                load_average().c_str(), *std::max_element(keystrokes.begin(), keystrokes.end()),
-                median(keystrokes), keystrokes.size());
+    std::printf(
+        "\nfilter keystrokes with 100,000 kept (%s): worst %.2f ms, median %.2f ms of %zu\n",
+        load_average().c_str(), *std::max_element(keystrokes.begin(), keystrokes.end()),
+        median(keystrokes), keystrokes.size());
 
     // The flood: 20 s to settle, then a minute measured.
     StallWatch stalls;

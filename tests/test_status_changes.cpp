@@ -300,6 +300,14 @@ void TestStatusChanges::filter_count_and_the_place_kept_while_reading()
     QCOMPARE(view->verticalScrollBar()->value(), 0);
     QCOMPARE(view->indexAt(QPoint(4, 4)).siblingAtColumn(1).data().toString(),
              QStringLiteral("10.0.3002.1:80"));
+
+    // Closed, it lets the list be; opened again, it shows what came meanwhile.
+    window.close();
+    add_changes(4000, 4);
+    window.open();
+    QCOMPARE(view->model()->rowCount(), 216);
+    QVERIFY(count_says(QStringLiteral("Showing 216 of 216 changes")));
+    QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("10.0.4003.1:80"));
 }
 
 // Faults caught: Enter doing nothing, or selecting the target while a filter of the main

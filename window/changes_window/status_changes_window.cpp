@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -117,6 +118,23 @@ void StatusChangesWindow::open()
     view_->setFocus(Qt::OtherFocusReason);
     if (!view_->currentIndex().isValid() && filter_->rowCount() > 0)
         view_->setCurrentIndex(filter_->index(0, 0));
+}
+
+void StatusChangesWindow::showEvent(QShowEvent* event)
+{
+    if (filter_->sourceModel() == nullptr)
+        filter_->setSourceModel(&list_);
+    refresh_summary();
+    refresh_count();
+    QWidget::showEvent(event);
+}
+
+void StatusChangesWindow::hideEvent(QHideEvent* event)
+{
+    // Closed or minimised, the filter's mapping and the view's rows would follow every
+    // drawing unseen; shown again, they take the list as it is then.
+    filter_->setSourceModel(nullptr);
+    QWidget::hideEvent(event);
 }
 
 void StatusChangesWindow::refresh_summary()

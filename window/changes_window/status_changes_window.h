@@ -15,7 +15,8 @@ class QPushButton;
 // "Status changes": a window of its own, beside the main one and not modal, that lists every
 // status change of `list`, newest first, under a summary line. A field and "Down only" filter
 // the list; Enter or a double-click on a change asks for its target in the main window; Esc
-// closes it.
+// closes it. While it is hidden its filter and view let the list be: a closed window costs
+// the drawings nothing.
 class StatusChangesWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,10 @@ Q_SIGNALS:
     // The person chose a change of `target`, a listed target.
     void target_chosen(const QString& target);
     void export_requested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void choose(const QModelIndex& index);
