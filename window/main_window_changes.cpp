@@ -13,6 +13,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 void MainWindow::connect_status_changes()
 {
     changes_ = new ChangeList(Moment::now(), {}, this);
@@ -54,6 +56,11 @@ void MainWindow::open_status_changes()
         connect(drawing_, &ResultsDrawing::drawn, changes_window_, refresh);
         connect(roster_, &Roster::removed, changes_window_, refresh);
         connect(roster_, &Roster::appended, changes_window_, refresh);
+        // Over the chart's side of this window, leaving the table in sight for the way back.
+        const QRect main = frameGeometry();
+        changes_window_->move(
+            std::max(main.left(), main.right() - changes_window_->frameGeometry().width() - 24),
+            main.top() + 96);
     }
     changes_window_->refresh_summary();
     changes_window_->open();

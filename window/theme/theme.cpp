@@ -57,9 +57,10 @@ QTextEdit { background:@card; border:1px solid @card_border; border-radius:16px;
 
 // They draw on every platform what the theme means (visible focus, arrows inside the spin
 // boxes' rounded border, dark scroll bars, menus and tooltips), which the toolkit otherwise
-// leaves undone or draws in its own light colours. The sheet's first rule grounds every widget
-// in the page colour, labels included: a label on a card shows the card instead, and only the
-// pills keep a ground of their own.
+// leaves undone or draws in its own light colours, and they draw the Status changes list as
+// the results table is drawn. The sheet's first rule grounds every widget in the page colour,
+// labels included: a label on a card shows the card instead, and only the pills keep a ground
+// of their own.
 const QString DARK_QSS_ADDITIONS = with_colours(QStringLiteral(R"qss(
 QFrame#Card QLabel, QFrame#CardSoft QLabel { background:transparent; }
 QFrame#Card QLabel#Pill { background:@raised; }
@@ -70,6 +71,9 @@ QPushButton:focus { border:2px solid @accent; padding:9px 13px; }
 QPushButton#Primary:focus { border:2px solid @text; padding:8px 12px; }
 QTableWidget { outline:0px; }
 QTableWidget:focus { border:1px solid @accent; }
+QTableView#ChangesList { background:@card; border:1px solid @card_border; border-radius:16px; gridline-color:@card_border; selection-background-color:@selection; selection-color:@text; outline:0px; }
+QTableView#ChangesList:focus { border:1px solid @accent; }
+QTableView#ChangesList QHeaderView { background:transparent; }
 QTextEdit:focus { border:1px solid @accent; }
 QSpinBox { padding-right:2px; }
 QSpinBox::up-button, QSpinBox::down-button {
