@@ -286,6 +286,8 @@ int main(int argc, char* argv[])
                                             needed(find_only<LatencyChart>(w), "chart", "chart"),
                                             pill(w, QStringLiteral("Monitoring state:")),
                                             pill(w, QStringLiteral("Uptime:"))};
+    // Quitting the event loop closed the window: shown again, it paints as it did.
+    w.show();
     QTimer repaint;
     QObject::connect(&repaint, &QTimer::timeout, &repaint, [&drawn_parts] {
         for (QWidget* part : drawn_parts)
