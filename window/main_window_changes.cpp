@@ -49,20 +49,16 @@ void MainWindow::open_status_changes()
         connect(changes_window_, &StatusChangesWindow::export_requested, this,
                 &MainWindow::export_changes);
         // "Down now" moves with every drawing and with the list's membership.
-        const auto refresh = [this] {
-            if (changes_window_->isVisible())
-                changes_window_->refresh_summary();
-        };
-        connect(drawing_, &ResultsDrawing::drawn, changes_window_, refresh);
-        connect(roster_, &Roster::removed, changes_window_, refresh);
-        connect(roster_, &Roster::appended, changes_window_, refresh);
+        connect(drawing_, &ResultsDrawing::drawn, changes_window_,
+                &StatusChangesWindow::refresh_summary);
+        connect(roster_, &Roster::removed, changes_window_, &StatusChangesWindow::refresh_summary);
+        connect(roster_, &Roster::appended, changes_window_, &StatusChangesWindow::refresh_summary);
         // Over the chart's side of this window, leaving the table in sight for the way back.
         const QRect main = frameGeometry();
         changes_window_->move(
             std::max(main.left(), main.right() - changes_window_->frameGeometry().width() - 24),
             main.top() + 96);
     }
-    changes_window_->refresh_summary();
     changes_window_->open();
 }
 

@@ -105,9 +105,6 @@ StatusChangesWindow::StatusChangesWindow(ChangeList& list, std::function<int()> 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-
-    refresh_summary();
-    refresh_count();
 }
 
 void StatusChangesWindow::open()
@@ -139,6 +136,9 @@ void StatusChangesWindow::hideEvent(QHideEvent* event)
 
 void StatusChangesWindow::refresh_summary()
 {
+    // Shown again, the window takes the summary as it is then.
+    if (!isVisible())
+        return;
     const QString text = changes_summary(list_, down_now_());
     if (summary_->text() == text)
         return;

@@ -26,7 +26,7 @@ public:
 
     // Shows the window, raised and active, with the focus in the list.
     void open();
-    // The summary and the count, as the list and the targets are now.
+    // The summary, as the list and the targets are now; nothing while the window is hidden.
     void refresh_summary();
 
 Q_SIGNALS:
