@@ -35,13 +35,6 @@ using namespace bench;
 namespace {
 
 constexpr int target_count = 10000;
-constexpr int per_subnet = 250;
-
-// Target i is 127.0.x.y, x from 1, y from 1 to 250.
-std::string target_address(int i)
-{
-    return "127.0." + std::to_string(1 + i / per_subnet) + "." + std::to_string(1 + i % per_subnet);
-}
 
 // A listening socket on every address at `port` (0: a free one), or -1.
 int listen_on(int port)
@@ -60,42 +53,11 @@ int listen_on(int port)
 }
 
 // A port on every address that is listened on for a second, accepting and closing every
-// connection, then closed for a second, so that connecting there is refused; and so on. Served
-// by a child process at the lowest priority, until the object goes.
-class FlippingPort {
+// connection, then closed for a second, so that connecting there is refused; and so on.
+class FlippingPort : public ServingProcess {
 public:
-    FlippingPort()
-    {
-        int ports[2], hold[2];
-        if (pipe(ports) != 0 || pipe(hold) != 0) {
-            std::perror("pipe");
-            std::exit(1);
-        }
-        child_ = fork();
-        if (child_ == 0) {
-            close(ports[0]);
-            close(hold[1]);
-            (void)!setpriority(PRIO_PROCESS, 0, 19);
-            serve(ports[1], hold[0]);
-            _exit(0);
-        }
-        close(ports[1]);
-        close(hold[0]);
-        hold_ = hold[1];
-        if (read(ports[0], &port_, sizeof port_) != static_cast<ssize_t>(sizeof port_)) {
-            std::fprintf(stderr, "changes_bench: the flipping port did not start\n");
-            std::exit(1);
-        }
-        close(ports[0]);
-    }
-    ~FlippingPort()
-    {
-        close(hold_);
-        waitpid(child_, nullptr, 0);
-    }
-    FlippingPort(const FlippingPort&) = delete;
-    FlippingPort& operator=(const FlippingPort&) = delete;
-    int port() const { return port_; }
+    FlippingPort() : ServingProcess(1, serve) {}
+    int port() const { return ports().at(0); }
 
 private:
     static void serve(int report, int hold)
@@ -108,8 +70,8 @@ private:
         (void)!write(report, &port, sizeof port);
         close(report);
         for (;;) {
-            // Listening: accept and close for a second. Closed: the parent's end of `hold`
-            // closing ends the child either way.
+            // Listening: accept and close for a second. Closed: refused for a second. The
+            // parent's end of `hold` closing ends the child either way.
             const auto until = Clock::now() + std::chrono::seconds(1);
             while (Clock::now() < until) {
                 pollfd waits[2] = {{fd, POLLIN, 0}, {hold, POLLIN, 0}};
@@ -128,10 +90,6 @@ private:
             }
         }
     }
-
-    pid_t child_ = -1;
-    int hold_ = -1;
-    int port_ = 0;
 };
 
 StatusChangesWindow* changes_window()
@@ -162,7 +120,8 @@ int main(int argc, char* argv[])
     w.show();
     std::vector<HostPort> listed;
     for (int i = 0; i < target_count; ++i)
-        listed.push_back({target_address(i), i % 2 == 0 ? steady.ports().at(0) : flipping.port()});
+        listed.push_back(
+            {loopback_target_address(i), i % 2 == 0 ? steady.ports().at(0) : flipping.port()});
     import_list(w, dialogs, listed);
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);

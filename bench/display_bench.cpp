@@ -58,13 +58,6 @@ using namespace bench;
 namespace {
 
 constexpr int target_count = 10000;
-constexpr int per_subnet = 250;
-
-// Target i is 127.0.x.y, x from 1, y from 1 to 250.
-std::string target_address(int i)
-{
-    return "127.0." + std::to_string(1 + i / per_subnet) + "." + std::to_string(1 + i % per_subnet);
-}
 
 // The row of a log line's target, or -1.
 int row_of_line(const QString& line)
@@ -73,7 +66,7 @@ int row_of_line(const QString& line)
     const QRegularExpressionMatch m = address.match(line);
     if (!m.hasMatch())
         return -1;
-    return (m.captured(1).toInt() - 1) * per_subnet + m.captured(2).toInt() - 1;
+    return (m.captured(1).toInt() - 1) * LOOPBACK_TARGETS_PER_SUBNET + m.captured(2).toInt() - 1;
 }
 
 std::int64_t probes_done(const MainWindow& w)
@@ -126,7 +119,7 @@ int main(int argc, char* argv[])
     w.show();
     std::vector<HostPort> listed;
     for (int i = 0; i < target_count; ++i)
-        listed.push_back({target_address(i), port});
+        listed.push_back({loopback_target_address(i), port});
     import_list(w, dialogs, listed);
     spin_box(w, QStringLiteral("Interval(s):"))->setValue(1);
     spin_box(w, QStringLiteral("Timeout(s):"))->setValue(1);
@@ -317,7 +310,7 @@ int main(int argc, char* argv[])
     // on its own thread's CPU clock.
     std::vector<sockaddr_in> addresses;
     for (int i = 0; i < target_count; ++i)
-        addresses.push_back(loopback_address(target_address(i), port));
+        addresses.push_back(loopback_address(loopback_target_address(i), port));
     double bare_cpu = 0;
     std::int64_t bare_connects = 0;
     std::thread bare([&] {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,17 +125,19 @@ private:
     std::thread thread_;
 };
 
-// AcceptingListeners served by a child process, so that what serving them costs is not
-// counted as the parent's CPU time. Made before the parent starts any thread.
+// Listeners served by a child process, so that what serving them costs is not counted as the
+// parent's CPU time. Made before the parent starts any thread. `serve(report, hold)` runs in
+// the child: it writes each port it serves to `report` (an int each), closes it, and serves
+// until reading `hold` ends, which it does when the object goes.
 //
 // The child runs at the lowest priority. It stands in for servers on other machines, which
 // take no CPU from the program: at the same priority, on two cores, it shares a core with the
 // GUI thread and makes the benchmarks' 10-ms timer there tens of milliseconds late several
 // times a minute, a lateness that is the stand-in's and not the program's. It still gets the
 // core it needs whenever the program leaves one idle, so the connects it serves are not slowed.
-class ListenerProcess {
+class ServingProcess {
 public:
-    explicit ListenerProcess(int count, const char* address = "127.0.0.1")
+    ServingProcess(int port_count, const std::function<void(int report, int hold)>& serve)
     {
         int ports[2], hold[2];
         if (pipe(ports) != 0 || pipe(hold) != 0) {
@@ -145,34 +148,31 @@ public:
         if (child_ == 0) {
             close(ports[0]);
             close(hold[1]);
-            // The thread serving the listeners inherits it.
+            // The threads serving the listeners inherit it.
             (void)!setpriority(PRIO_PROCESS, 0, 19);
-            {
-                const AcceptingListeners listeners(count, address);
-                for (const int port : listeners.ports())
-                    (void)!write(ports[1], &port, sizeof port);
-                close(ports[1]);
-                char c;
-                (void)!read(hold[0], &c, 1); // returns when the parent closes its end
-            }
+            serve(ports[1], hold[0]);
             _exit(0);
         }
         close(ports[1]);
         close(hold[0]);
         hold_ = hold[1];
         int port = 0;
-        while (static_cast<int>(ports_.size()) < count &&
+        while (static_cast<int>(ports_.size()) < port_count &&
                read(ports[0], &port, sizeof port) == static_cast<ssize_t>(sizeof port))
             ports_.push_back(port);
         close(ports[0]);
+        if (static_cast<int>(ports_.size()) < port_count) {
+            std::fprintf(stderr, "the serving process did not start\n");
+            std::exit(1);
+        }
     }
-    ~ListenerProcess()
+    ~ServingProcess()
     {
         close(hold_);
         waitpid(child_, nullptr, 0);
     }
-    ListenerProcess(const ListenerProcess&) = delete;
-    ListenerProcess& operator=(const ListenerProcess&) = delete;
+    ServingProcess(const ServingProcess&) = delete;
+    ServingProcess& operator=(const ServingProcess&) = delete;
     const std::vector<int>& ports() const { return ports_; }
 
 private:
@@ -180,6 +180,32 @@ private:
     int hold_ = -1;
     std::vector<int> ports_;
 };
+
+// AcceptingListeners served by a child process.
+class ListenerProcess : public ServingProcess {
+public:
+    explicit ListenerProcess(int count, const char* address = "127.0.0.1")
+        : ServingProcess(count, [count, address](int report, int hold) {
+              const AcceptingListeners listeners(count, address);
+              for (const int port : listeners.ports())
+                  (void)!write(report, &port, sizeof port);
+              close(report);
+              char c;
+              (void)!read(hold, &c, 1); // returns when the parent closes its end
+          })
+    {
+    }
+};
+
+// Target i of a long list on loopback: 127.0.x.y, x from 1, y from 1 to
+// `LOOPBACK_TARGETS_PER_SUBNET`. In a private network namespace all of 127.0.0.0/16 is local.
+inline constexpr int LOOPBACK_TARGETS_PER_SUBNET = 250;
+
+inline std::string loopback_target_address(int i)
+{
+    return "127.0." + std::to_string(1 + i / LOOPBACK_TARGETS_PER_SUBNET) + "." +
+           std::to_string(1 + i % LOOPBACK_TARGETS_PER_SUBNET);
+}
 
 // The least a timed connect can do: a non-blocking connect to a numeric address, a wait for
 // it to complete, and a close, timed with the same clock the probe uses. Milliseconds, or a
